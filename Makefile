@@ -1,0 +1,35 @@
+# The README's two commands: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+ARGS ?=
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: play test deps build build-asan unit unit-asan bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake --build build -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+
+play: build
+	./build/sushi $(ARGS)
+
+unit: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+unit-asan: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+test: unit unit-asan
+
+bench: build
+	bench/run-all
+
+clean:
+	rm -rf build build-asan

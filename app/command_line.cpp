@@ -1,0 +1,120 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+T number(const std::string& flag, const std::string& text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size())
+    throw CommandLineError(flag + ": \"" + text + "\" is not a valid number");
+  return value;
+}
+
+host::PlatformKind platformKind(const std::string& text) {
+  if (text == "desktop") return host::PlatformKind::Desktop;
+  if (text == "android") return host::PlatformKind::Android;
+  if (text == "iphone") return host::PlatformKind::IPhone;
+  throw CommandLineError("--platform: \"" + text + "\" is not one of desktop, android, iphone");
+}
+
+host::FieldOverride fieldOverride(const std::string& text) {
+  const auto eq = text.find('=');
+  const auto dot = text.find('.');
+  if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq)
+    throw CommandLineError("--set: \"" + text + "\" is not of the form Type.field=value");
+  return host::FieldOverride{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: sushi [flags]\n"
+         "  --headless              no window and no GPU; fixed step, as fast as possible\n"
+         "  --frames N              stop after N frames\n"
+         "  --dt S                  fixed frame time in seconds (headless default 1/30)\n"
+         "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
+         "  --seed N                seed of the game's random source\n"
+         "  --data-dir DIR          folder of prefs.sqlite3 and other saved files\n"
+         "  --input FILE            replay a pointer script\n"
+         "  --log                   log output on\n"
+         "  --log-frames            log output on, each line prefixed by its frame number\n"
+         "  --set Type.field=value  override a designer-set field of the scene\n"
+         "  --platform KIND         desktop, android or iphone\n"
+         "  --system-language NAME  the system language the game sees (Japanese, English, ...)\n"
+         "  --scene NAME            scene file under assets/Scenes/ (default Main)\n"
+         "  --help                  this text\n";
+}
+
+RunOptions parseCommandLine(const std::vector<std::string>& args) {
+  RunOptions o;
+  bool dtGiven = false, screenGiven = false;
+  o.engine.mode = host::RunMode::Windowed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw CommandLineError(flag + ": missing value");
+      return args[++i];
+    };
+    if (flag == "--headless") {
+      o.engine.mode = host::RunMode::Headless;
+    } else if (flag == "--frames") {
+      o.frames = number<std::uint64_t>(flag, value());
+    } else if (flag == "--dt") {
+      const float dt = number<float>(flag, value());
+      if (!(dt > 0) || !std::isfinite(dt)) throw CommandLineError("--dt: the frame time must be above 0 seconds");
+      o.engine.fixedDelta = dt;
+      dtGiven = true;
+    } else if (flag == "--screen") {
+      const std::string& text = value();
+      const auto x = text.find('x');
+      if (x == std::string::npos) throw CommandLineError("--screen: \"" + text + "\" is not of the form WxH");
+      o.engine.screenWidth = number<int>(flag, text.substr(0, x));
+      o.engine.screenHeight = number<int>(flag, text.substr(x + 1));
+      if (o.engine.screenWidth <= 0 || o.engine.screenHeight <= 0 || o.engine.screenWidth > 16384 ||
+          o.engine.screenHeight > 16384)
+        throw CommandLineError("--screen: width and height must be 1 to 16384 pixels");
+      screenGiven = true;
+    } else if (flag == "--seed") {
+      o.engine.seed = number<std::uint64_t>(flag, value());
+    } else if (flag == "--data-dir") {
+      o.engine.dataDir = value();
+      if (o.engine.dataDir.empty()) throw CommandLineError("--data-dir: empty folder name");
+    } else if (flag == "--input") {
+      o.inputScript = value();
+    } else if (flag == "--log") {
+      o.log = true;
+    } else if (flag == "--log-frames") {
+      o.log = true;
+      o.logFrames = true;
+    } else if (flag == "--set") {
+      o.engine.overrides.push_back(fieldOverride(value()));
+    } else if (flag == "--platform") {
+      o.engine.platform = platformKind(value());
+    } else if (flag == "--system-language") {
+      o.engine.systemLanguage = value();
+    } else if (flag == "--scene") {
+      o.sceneName = value();
+      if (o.sceneName.empty() || o.sceneName.find("..") != std::string::npos || o.sceneName.find('/') != std::string::npos)
+        throw CommandLineError("--scene: \"" + o.sceneName + "\" is not a scene name under assets/Scenes/");
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else {
+      throw CommandLineError("unknown flag \"" + flag + "\"");
+    }
+  }
+  if (o.engine.mode == host::RunMode::Headless) {
+    if (!dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;
+    if (!screenGiven) o.engine.screenWidth = 1080, o.engine.screenHeight = 1920;
+  } else {
+    if (!dtGiven) o.engine.fixedDelta.reset();
+    if (!screenGiven) o.engine.screenWidth = 540, o.engine.screenHeight = 960;
+  }
+  return o;
+}
+
+}  // namespace app

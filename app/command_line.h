@@ -1,0 +1,37 @@
+#pragma once
+// The command line of `sushi`: flags into a run configuration. A bad flag or value is a
+// CommandLineError whose message names it; main() prints it and exits with code 2.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/engine.h"
+
+namespace app {
+
+class CommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RunOptions {
+  host::EngineConfig engine;
+  std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
+  std::filesystem::path inputScript;    // --input FILE
+  std::string sceneName = "Main";       // --scene NAME
+  bool log = false;                     // --log
+  bool logFrames = false;               // --log-frames
+  bool help = false;
+};
+
+// argv without the program name. Applies the headless defaults (1/30 s, 1080 x 1920) when
+// --headless is given without --dt or --screen.
+RunOptions parseCommandLine(const std::vector<std::string>& args);
+
+const char* usageText();
+
+}  // namespace app

@@ -1,0 +1,3 @@
+#include "session.h"
+
+int main(int argc, char** argv) { return app::runMain(argc, argv); }

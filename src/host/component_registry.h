@@ -1,0 +1,39 @@
+#pragma once
+// Maps a component's type name in scene data to a factory. Each subsystem registers its types
+// once at start (registerHostComponents, the game's own registration function).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class Component;
+
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+
+  static ComponentRegistry& instance();
+
+  template <class T>
+  void add(std::string name) {
+    add(std::move(name), [] { return std::make_unique<T>(); });
+  }
+  void add(std::string name, Factory factory);
+  // nullptr when the name is unknown.
+  std::unique_ptr<Component> create(std::string_view name) const;
+  bool knows(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    Factory factory;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace host

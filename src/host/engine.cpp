@@ -1,0 +1,161 @@
+#include "host/engine.h"
+
+#include <cassert>
+#include <chrono>
+
+#include "host/component.h"
+#include "host/log.h"
+#include "host/prefs_store.h"
+#include "host/random.h"
+#include "host/scene_data_error.h"
+#include "host/sequence_scheduler.h"
+
+namespace host {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), resources_(scene_, config_.assetRoot) {
+  assert(!g_engine && "one engine at a time");
+  g_engine = this;
+  SequenceScheduler::instance().clear();
+  Random::instance().seed(config_.seed);
+  app_.setPlatform(config_.platform);
+  app_.setSystemLanguage(config_.systemLanguage);
+  app_.setScreenSize(config_.screenWidth, config_.screenHeight);
+  prefs_ = std::make_unique<PrefsStore>(config_.dataDir);
+}
+
+Engine::~Engine() {
+  for (auto& m : modules_) m->shutdown(*this);
+  SequenceScheduler::instance().clear();
+  scene_.clear();
+  modules_.clear();
+  g_engine = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(g_engine);
+  return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+FrameModule& Engine::addModule(std::unique_ptr<FrameModule> module) {
+  modules_.push_back(std::move(module));
+  return *modules_.back();
+}
+
+void Engine::loadScene(const std::string& name) {
+  const std::string file = "assets/Scenes/" + name + ".json";
+  const auto text = Resources::readFile(config_.assetRoot / "Scenes" / (name + ".json"));
+  if (!text) throw SceneDataError(file, "", "missing scene file");
+  const nlohmann::json data = parseJsonText(*text, file);
+
+  std::vector<Node*> leaving;
+  for (Node* root : scene_.roots())
+    if (!root->survivesSceneLoad()) leaving.push_back(root);
+  for (Node* root : leaving) scene_.destroy(*root);
+  scene_.flushDestroyed();
+
+  SceneLoader loader(scene_, [this](const std::string& p, const std::string& from) -> const nlohmann::json& {
+    return resources_.templateData(p, from);
+  }, &config_.overrides);
+  std::vector<Node*> roots;
+  {
+    Scene::BuildScope building(scene_);
+    roots = loader.buildScene(data, file);
+  }
+  for (const FieldOverride& o : config_.overrides)
+    if (!o.used)
+      throw SceneDataError("--set", o.type + "." + o.field,
+                           "no component of type " + o.type + " with that field in " + file);
+  for (Node* root : roots) scene_.awaken(*root);
+}
+
+void Engine::runFrame(float realSeconds) {
+  SequenceScheduler& scheduler = SequenceScheduler::instance();
+  Log::setFrame(clock_.frameCount());
+
+  // 1. Platform events.
+  input_.beginFrame();
+  for (auto& m : modules_) m->pollEvents(*this);
+
+  // 2. Clock.
+  const bool fixed = config_.fixedDelta.has_value();
+  clock_.advance(fixed ? *config_.fixedDelta : realSeconds, fixed);
+  scheduler.beginFrame(clock_.frameCount(), clock_.timeExact());
+
+  // 3. Physics in fixed steps of scaled time.
+  fixedAccumulator_ += clock_.deltaTime();
+  for (int steps = 0; fixedAccumulator_ >= kFixedStep; ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // drop what cannot be caught up with
+      break;
+    }
+    for (auto& m : modules_) m->fixedStep(*this, kFixedStep);
+    fixedAccumulator_ -= kFixedStep;
+  }
+
+  // 4. First-frame hooks, the UI event system, then the frame updates.
+  scene_.runFirstFrameHooks();
+  for (auto& m : modules_) m->beforeUpdates(*this);
+  scene_.collectActiveComponents(updateList_);
+  for (Component* c : updateList_)
+    if (c->isActiveAndEnabled()) c->onUpdate();
+
+  // 5. Sequences and delayed calls whose wait is over.
+  scheduler.runDue();
+
+  // 6. After-frame updates.
+  scene_.collectActiveComponents(updateList_);
+  for (Component* c : updateList_)
+    if (c->isActiveAndEnabled()) c->onLateUpdate();
+
+  // 7. Destruction asked for during the frame.
+  scene_.flushDestroyed();
+
+  // 8. Rendering and the debug GUI; 9. present.
+  for (auto& m : modules_) m->render(*this);
+  for (auto& m : modules_) m->present(*this);
+}
+
+void Engine::run(std::optional<std::uint64_t> maxFrames) {
+  auto last = std::chrono::steady_clock::now();
+  while (!app_.quitRequested() && (!maxFrames || clock_.frameCount() < *maxFrames)) {
+    const auto now = std::chrono::steady_clock::now();
+    runFrame(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  notifyQuit();
+}
+
+namespace {
+template <class F>
+void forEachActive(Scene& scene, std::vector<Component*>& list, F&& f) {
+  scene.collectActiveComponents(list);
+  for (Component* c : list)
+    if (c->isActiveAndEnabled()) f(*c);
+}
+}  // namespace
+
+void Engine::notifyFocus(bool focused) {
+  forEachActive(scene_, updateList_, [&](Component& c) { c.onFocus(focused); });
+}
+
+void Engine::notifyBackground(bool paused) {
+  forEachActive(scene_, updateList_, [&](Component& c) { c.onBackground(paused); });
+}
+
+void Engine::notifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  forEachActive(scene_, updateList_, [&](Component& c) { c.onQuit(); });
+}
+
+void Engine::runDebugGuiHooks() {
+  forEachActive(scene_, updateList_, [&](Component& c) { c.onDebugGui(); });
+}
+
+}  // namespace host

@@ -1,0 +1,104 @@
+#pragma once
+// The engine host: owns the scene, the clock, input, resources, the preferences store and the
+// frame modules, and runs the frame in the order docs/ARCHITECTURE.md gives. One engine exists at
+// a time; Engine::current() names it for game code and static helpers.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/application.h"
+#include "host/clock.h"
+#include "host/frame_module.h"
+#include "host/input.h"
+#include "host/resources.h"
+#include "host/scene.h"
+#include "host/scene_loader.h"
+
+namespace host {
+
+class PrefsStore;
+
+enum class RunMode { Windowed, Offscreen, Headless };
+
+struct EngineConfig {
+  RunMode mode = RunMode::Headless;
+  // A fixed frame time in seconds; none: the measured real frame time (windowed runs).
+  std::optional<float> fixedDelta = 1.0f / 30.0f;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::uint64_t seed = 0;
+  // Folder of prefs.sqlite3 and other saved files; empty keeps the store in memory.
+  std::filesystem::path dataDir;
+  std::filesystem::path assetRoot = defaultAssetRoot();
+  std::vector<FieldOverride> overrides;
+  PlatformKind platform = PlatformKind::Desktop;
+  std::string systemLanguage = "English";
+};
+
+class Engine {
+ public:
+  // Physics runs in fixed steps of this much scaled game time.
+  static constexpr float kFixedStep = 0.02f;
+  // At most this many fixed steps per frame, so a huge time scale cannot stall the loop.
+  static constexpr int kMaxFixedStepsPerFrame = 50;
+
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  const EngineConfig& config() const { return config_; }
+  Scene& scene() { return scene_; }
+  Clock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Application& app() { return app_; }
+  Resources& resources() { return resources_; }
+  PrefsStore& prefs() { return *prefs_; }
+
+  FrameModule& addModule(std::unique_ptr<FrameModule> module);
+  template <class T>
+  T* findModule() const {
+    for (const auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // Loads assets/Scenes/NAME.json: nodes that survive scene loads stay, the rest go; creation
+  // hooks run. Throws SceneDataError for a broken file or an unused --set override.
+  void loadScene(const std::string& name);
+
+  // One frame with the given real frame time (ignored when a fixed step is configured).
+  void runFrame(float realSeconds = 0);
+  // Frames until quit or `maxFrames`; the application's quit hooks run at the end.
+  void run(std::optional<std::uint64_t> maxFrames);
+
+  // Application events, passed to every active component's hooks.
+  void notifyFocus(bool focused);
+  void notifyBackground(bool paused);
+  void notifyQuit();
+
+  // Runs the debug-GUI hook of every active component (called by the renderer, or headless).
+  void runDebugGuiHooks();
+
+ private:
+  EngineConfig config_;
+  Scene scene_;
+  Clock clock_;
+  Input input_;
+  Application app_;
+  Resources resources_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::vector<std::unique_ptr<FrameModule>> modules_;
+  std::vector<Component*> updateList_;
+  float fixedAccumulator_ = 0;
+  bool quitNotified_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,95 @@
+#pragma once
+// The scene tree: owns every node (scene nodes and template prototypes), runs the component
+// lifecycle and the deferred destruction. One scene exists at a time; Scene::current() names it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/node.h"
+
+namespace host {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& current();
+  static bool exists();
+
+  // A new, active node at the root (or under `parent`, keeping local values).
+  Node& createNode(std::string name, Node* parent = nullptr);
+  // A prototype: inactive, outside the scene's roots, never updated; copied by instancing.
+  Node& createPrototype(std::string name);
+
+  // Destruction takes effect at the end of the frame's updates (flushDestroyed).
+  void destroy(Node& node);
+  void destroy(Component& component);
+  // Runs the destruction asked for during the frame: hooks, sequences stopped, memory freed.
+  void flushDestroyed();
+  // Everything at once, e.g. when the engine shuts down (nodes kept for scene loads included).
+  void clear();
+
+  const std::vector<Node*>& roots() const { return roots_; }
+  // Every node in memory: scene nodes in hierarchy order, then the prototypes.
+  std::vector<Node*> allNodes() const;
+  Node* findByTag(std::string_view tag) const;
+  std::vector<Node*> findAllByTag(std::string_view tag) const;
+  Node* findByName(std::string_view name) const;
+  // First component of a kind on an active node, in hierarchy order.
+  template <class T>
+  T* findComponent() const;
+  std::size_t nodeCount() const { return nodes_.size(); }
+
+  // --- Lifecycle, called by the frame loop and by instancing ---------------------------------
+  // Creation then enable hooks for the active components of a subtree that have not had them.
+  void awaken(Node& root);
+  // Components that are active and enabled, in hierarchy order, as the frame begins.
+  void collectActiveComponents(std::vector<Component*>& out) const;
+  // Before-first-frame hook for every active, enabled component that has not had it.
+  void runFirstFrameHooks();
+
+  // Called by Node and Component when activity changes.
+  void onActivated(Node& node);
+  void onDeactivated(Node& node);
+  void componentEnabledChanged(Component& c);
+  void attachRoot(Node& node);
+  void detachRoot(Node& node);
+
+  // While a tree is being built (scene load, instancing) no hooks run; awaken() follows.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& s) : scene_(s) { ++scene_.building_; }
+    ~BuildScope() { --scene_.building_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+ private:
+  void destroyNow(Node& node);
+  void disableSubtree(Node& node);
+
+  std::vector<std::unique_ptr<Node>> nodes_;  // owner of every node; order is irrelevant
+  std::vector<Node*> roots_;
+  std::vector<Node*> prototypes_;
+  std::vector<ObjectId> pendingNodes_;
+  std::vector<ObjectId> pendingComponents_;
+  mutable std::vector<Component*> scratch_;
+  int building_ = 0;
+};
+
+template <class T>
+T* Scene::findComponent() const {
+  for (Node* root : roots_)
+    if (T* t = root->getComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+// A broken scene, template or other data file: says which file, where in it, and what is wrong.
+
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+class SceneDataError : public std::runtime_error {
+ public:
+  // `where` is a JSON pointer ("/nodes/0/components/1/mass") or "line N".
+  SceneDataError(const std::string& file, const std::string& where, const std::string& what)
+      : std::runtime_error(file + (where.empty() ? "" : ": " + where) + ": " + what) {}
+};
+
+}  // namespace host

@@ -1,0 +1,368 @@
+#include "host/scene_loader.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "host/component.h"
+#include "host/component_registry.h"
+#include "host/field_visitor.h"
+#include "host/scene.h"
+#include "host/scene_data_error.h"
+
+namespace host {
+
+using nlohmann::json;
+
+namespace {
+
+std::string escapePointer(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Reads the fields a component lists from a JSON object; any key left unread is an unknown field.
+class JsonFieldReader final : public FieldVisitor {
+ public:
+  JsonFieldReader(const json& object, const std::string& file, std::string pointer)
+      : object_(object), file_(file), pointer_(std::move(pointer)) {}
+
+  void finish(std::initializer_list<std::string_view> allowed) {
+    for (auto it = object_.begin(); it != object_.end(); ++it) {
+      if (read_.count(it.key())) continue;
+      bool isAllowed = false;
+      for (std::string_view a : allowed) isAllowed |= (a == it.key());
+      if (!isAllowed) throw SceneDataError(file_, pointer_ + "/" + escapePointer(it.key()), "unknown field \"" + it.key() + "\"");
+    }
+  }
+
+  void field(std::string_view name, bool& v) override {
+    if (const json* j = take(name)) v = expect(*j, j->is_boolean(), name, "a bool (true or false)").get<bool>();
+  }
+  void field(std::string_view name, std::int32_t& v) override {
+    if (const json* j = take(name)) v = expect(*j, j->is_number_integer(), name, "a whole number").get<std::int32_t>();
+  }
+  void field(std::string_view name, float& v) override {
+    if (const json* j = take(name)) v = expect(*j, j->is_number(), name, "a number").get<float>();
+  }
+  void field(std::string_view name, std::string& v) override {
+    if (const json* j = take(name)) v = expect(*j, j->is_string(), name, "a text").get<std::string>();
+  }
+  void field(std::string_view name, Vec2& v) override {
+    if (const json* j = take(name)) v = vec<2>(*j, name);
+  }
+  void field(std::string_view name, Vec3& v) override {
+    if (const json* j = take(name)) v = vec<3>(*j, name);
+  }
+  void field(std::string_view name, Color& v) override {
+    if (const json* j = take(name)) v = vec<4>(*j, name);
+  }
+  void field(std::string_view name, std::vector<std::string>& v) override {
+    if (const json* j = take(name)) {
+      expect(*j, j->is_array(), name, "a list of texts");
+      v.clear();
+      for (const json& e : *j) v.push_back(expect(e, e.is_string(), name, "a list of texts").get<std::string>());
+    }
+  }
+  void field(std::string_view name, std::vector<float>& v) override {
+    if (const json* j = take(name)) {
+      expect(*j, j->is_array(), name, "a list of numbers");
+      v.clear();
+      for (const json& e : *j) v.push_back(expect(e, e.is_number(), name, "a list of numbers").get<float>());
+    }
+  }
+  void enumValue(std::string_view name, std::int32_t& v, std::initializer_list<std::string_view> names) override {
+    const json* j = take(name);
+    if (!j) return;
+    if (j->is_number_integer()) {
+      v = j->get<std::int32_t>();
+      return;
+    }
+    std::string expected = "one of";
+    if (j->is_string()) {
+      const std::string text = j->get<std::string>();
+      std::int32_t i = 0;
+      for (std::string_view n : names) {
+        if (n == text) {
+          v = i;
+          return;
+        }
+        ++i;
+      }
+    }
+    for (std::string_view n : names) expected += std::string(" ") + std::string(n);
+    fail(name, expected);
+  }
+  void group(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override {
+    const json* j = take(name);
+    if (!j) return;
+    expect(*j, j->is_object(), name, "an object");
+    JsonFieldReader inner(*j, file_, pointer_ + "/" + escapePointer(name));
+    fields(inner);
+    inner.finish({});
+  }
+
+ private:
+  const json* take(std::string_view name) {
+    auto it = object_.find(std::string(name));
+    if (it == object_.end()) return nullptr;
+    read_.insert(std::string(name));
+    return &*it;
+  }
+  [[noreturn]] void fail(std::string_view name, const std::string& expected) const {
+    throw SceneDataError(file_, pointer_ + "/" + escapePointer(name), "expected " + expected);
+  }
+  const json& expect(const json& j, bool ok, std::string_view name, const std::string& expected) const {
+    if (!ok) fail(name, expected + ", found " + j.dump());
+    return j;
+  }
+  template <int N>
+  glm::vec<N, float> vec(const json& j, std::string_view name) const {
+    const std::string expected = "a list of " + std::to_string(N) + " numbers";
+    expect(j, j.is_array() && j.size() == N, name, expected);
+    glm::vec<N, float> out;
+    for (int i = 0; i < N; ++i) out[i] = expect(j[i], j[i].is_number(), name, expected).template get<float>();
+    return out;
+  }
+
+  const json& object_;
+  const std::string& file_;
+  std::string pointer_;
+  std::set<std::string> read_;
+};
+
+// Finds one dotted field path ("Test.logWindow") and writes a text value into it.
+class OverrideWriter final : public FieldVisitor {
+ public:
+  OverrideWriter(std::string_view path, const std::string& value, const std::string& label)
+      : path_(path), value_(value), label_(label) {}
+  bool found() const { return found_; }
+
+  void field(std::string_view name, bool& v) override {
+    if (!match(name)) return;
+    if (value_ == "true" || value_ == "True" || value_ == "1")
+      v = true;
+    else if (value_ == "false" || value_ == "False" || value_ == "0")
+      v = false;
+    else
+      bad("true or false");
+  }
+  void field(std::string_view name, std::int32_t& v) override {
+    if (match(name) && !parse(v)) bad("a whole number");
+  }
+  void field(std::string_view name, float& v) override {
+    if (match(name) && !parse(v)) bad("a number");
+  }
+  void field(std::string_view name, std::string& v) override {
+    if (match(name)) v = value_;
+  }
+  void field(std::string_view name, Vec2& v) override { vec(name, v); }
+  void field(std::string_view name, Vec3& v) override { vec(name, v); }
+  void field(std::string_view name, Color& v) override { vec(name, v); }
+  void field(std::string_view name, std::vector<std::string>& v) override {
+    if (!match(name)) return;
+    v.clear();
+    for (std::size_t start = 0; start <= value_.size();) {
+      const std::size_t comma = value_.find(',', start);
+      v.push_back(value_.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  void field(std::string_view name, std::vector<float>& v) override {
+    if (!match(name)) return;
+    const json j = json::parse("[" + value_ + "]", nullptr, false);
+    if (j.is_discarded()) bad("numbers separated by commas");
+    v.clear();
+    for (const json& e : j) {
+      if (!e.is_number()) bad("numbers separated by commas");
+      v.push_back(e.get<float>());
+    }
+  }
+  void enumValue(std::string_view name, std::int32_t& v, std::initializer_list<std::string_view> names) override {
+    if (!match(name)) return;
+    std::int32_t i = 0;
+    for (std::string_view n : names) {
+      if (n == value_) {
+        v = i;
+        return;
+      }
+      ++i;
+    }
+    if (!parse(v)) {
+      std::string expected = "one of";
+      for (std::string_view n : names) expected += " " + std::string(n);
+      bad(expected);
+    }
+  }
+  void group(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override {
+    if (found_ || path_.size() <= name.size() || path_.substr(0, name.size()) != name || path_[name.size()] != '.')
+      return;
+    OverrideWriter inner(path_.substr(name.size() + 1), value_, label_);
+    fields(inner);
+    found_ = inner.found_;
+  }
+
+ private:
+  bool match(std::string_view name) {
+    if (found_ || name != path_) return false;
+    found_ = true;
+    return true;
+  }
+  template <class T>
+  bool parse(T& out) const {
+    T parsed{};
+    auto [end, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), parsed);
+    if (ec != std::errc{} || end != value_.data() + value_.size()) return false;
+    out = parsed;
+    return true;
+  }
+  template <int N>
+  void vec(std::string_view name, glm::vec<N, float>& v) {
+    if (!match(name)) return;
+    const json j = json::parse("[" + value_ + "]", nullptr, false);
+    if (j.is_discarded() || j.size() != N) bad(std::to_string(N) + " numbers separated by commas");
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number()) bad(std::to_string(N) + " numbers separated by commas");
+      v[i] = j[i].get<float>();
+    }
+  }
+  [[noreturn]] void bad(const std::string& expected) const {
+    throw SceneDataError("--set", label_, "expected " + expected + ", found \"" + value_ + "\"");
+  }
+
+  std::string_view path_;
+  const std::string& value_;
+  const std::string& label_;
+  bool found_ = false;
+};
+
+Vec3 vec3At(const json& node, const char* key, Vec3 fallback, const std::string& file, const std::string& pointer) {
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
+    throw SceneDataError(file, pointer + "/" + key, "expected a list of 3 numbers, found " + it->dump());
+  return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+template <class T>
+T valueAt(const json& node, const char* key, T fallback, bool (json::*check)() const noexcept, const char* expected,
+          const std::string& file, const std::string& pointer) {
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!((*it).*check)())
+    throw SceneDataError(file, pointer + "/" + key, std::string("expected ") + expected + ", found " + it->dump());
+  return it->get<T>();
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(Scene& scene, TemplateSource templates, std::vector<FieldOverride>* overrides)
+    : scene_(scene), templates_(std::move(templates)), overrides_(overrides) {}
+
+void SceneLoader::readFields(Component& component, const json& object, const std::string& file,
+                             const std::string& pointer) {
+  JsonFieldReader reader(object, file, pointer);
+  component.describeFields(reader);
+  reader.finish({"type"});
+}
+
+bool SceneLoader::applyOverride(Component& component, const FieldOverride& override) {
+  OverrideWriter writer(override.field, override.value, override.type + "." + override.field);
+  component.describeFields(writer);
+  return writer.found();
+}
+
+Node& SceneLoader::build(const json& data, const std::string& file, const std::string& pointer, Node* parent,
+                         bool prototype) {
+  if (!data.is_object()) throw SceneDataError(file, pointer, "expected a node object, found " + data.dump());
+  static const std::set<std::string> kNodeKeys = {"name", "tag", "active", "hideFlags", "position", "rotation",
+                                                  "scale", "components", "children", "template"};
+  for (auto it = data.begin(); it != data.end(); ++it)
+    if (!kNodeKeys.count(it.key()))
+      throw SceneDataError(file, pointer + "/" + escapePointer(it.key()), "unknown node key \"" + it.key() + "\"");
+
+  Node* node;
+  if (auto t = data.find("template"); t != data.end()) {
+    if (!t->is_string()) throw SceneDataError(file, pointer + "/template", "expected a template path");
+    const std::string path = t->get<std::string>();
+    const json& templ = templates_(path, file);
+    node = &build(templ, "assets/" + path + ".json", "", parent, prototype);
+  } else {
+    const std::string name = valueAt<std::string>(data, "name", "Node", &json::is_string, "a text", file, pointer);
+    node = prototype && !parent ? &scene_.createPrototype(name) : &scene_.createNode(name, parent);
+  }
+  Node& n = *node;
+  n.setName(valueAt<std::string>(data, "name", n.name(), &json::is_string, "a text", file, pointer));
+  n.setTag(valueAt<std::string>(data, "tag", n.tag(), &json::is_string, "a text", file, pointer));
+  n.setHideFlags(valueAt<int>(data, "hideFlags", n.hideFlags(), &json::is_number_integer, "a whole number", file, pointer));
+  n.setLocalPosition(vec3At(data, "position", n.localPosition(), file, pointer));
+  if (data.contains("rotation")) n.setLocalEulerAngles(vec3At(data, "rotation", {}, file, pointer));
+  n.setLocalScale(vec3At(data, "scale", n.localScale(), file, pointer));
+  n.setActive(valueAt<bool>(data, "active", n.activeSelf(), &json::is_boolean, "a bool", file, pointer));
+
+  if (auto cs = data.find("components"); cs != data.end()) {
+    if (!cs->is_array()) throw SceneDataError(file, pointer + "/components", "expected a list of components");
+    for (std::size_t i = 0; i < cs->size(); ++i) {
+      const json& c = (*cs)[i];
+      const std::string cp = pointer + "/components/" + std::to_string(i);
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        throw SceneDataError(file, cp, "expected a component object with a \"type\" text");
+      const std::string type = c["type"].get<std::string>();
+      std::unique_ptr<Component> component = ComponentRegistry::instance().create(type);
+      if (!component) throw SceneDataError(file, cp + "/type", "unknown component type \"" + type + "\"");
+      readFields(*component, c, file, cp);
+      if (overrides_)
+        for (FieldOverride& o : *overrides_)
+          if (o.type == type && applyOverride(*component, o)) o.used = true;
+      n.addComponent(std::move(component));
+    }
+  }
+  if (auto ch = data.find("children"); ch != data.end()) {
+    if (!ch->is_array()) throw SceneDataError(file, pointer + "/children", "expected a list of nodes");
+    for (std::size_t i = 0; i < ch->size(); ++i)
+      build((*ch)[i], file, pointer + "/children/" + std::to_string(i), &n, prototype);
+  }
+  return n;
+}
+
+std::vector<Node*> SceneLoader::buildScene(const json& scene, const std::string& file) {
+  if (!scene.is_object() || !scene.contains("nodes") || !scene["nodes"].is_array())
+    throw SceneDataError(file, "", "expected an object with a \"nodes\" list");
+  for (auto it = scene.begin(); it != scene.end(); ++it)
+    if (it.key() != "nodes") throw SceneDataError(file, "/" + escapePointer(it.key()), "unknown key \"" + it.key() + "\"");
+  std::vector<Node*> roots;
+  const json& nodes = scene["nodes"];
+  for (std::size_t i = 0; i < nodes.size(); ++i) roots.push_back(&build(nodes[i], file, "/nodes/" + std::to_string(i), nullptr, false));
+  return roots;
+}
+
+json parseJsonText(const std::string& text, const std::string& file) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line and column.
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    throw SceneDataError(file, "line " + std::to_string(line) + ", column " + std::to_string(column), what);
+  }
+}
+
+}  // namespace host

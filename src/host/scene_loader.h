@@ -1,0 +1,63 @@
+#pragma once
+// Builds node trees from JSON scene and template data.
+//
+// A node:  {"name": "Player", "tag": "Player", "active": true, "hideFlags": 0,
+//           "position": [3, 1, 0], "rotation": [0, 90, 0] (Euler degrees), "scale": [1, 1, 1],
+//           "components": [{"type": "Rigidbody", "mass": 1}], "children": [ ... ]}
+// A node may instead name a template: {"template": "Object/Sushi1", "name": ..., "position": ...}
+// (the listed keys override the template root's values).
+// A scene file: {"nodes": [ ...root nodes... ]}. A template file: one node.
+// Unknown component types and fields, values of the wrong type and missing templates are
+// SceneDataErrors naming the file and the JSON path.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace host {
+
+class Node;
+class Scene;
+class Component;
+
+// A designer-field override given on the command line: "GameSetting.Test.logWindow=true".
+struct FieldOverride {
+  std::string type;   // "GameSetting"
+  std::string field;  // "Test.logWindow"
+  std::string value;  // "true"
+  bool used = false;
+};
+
+class SceneLoader {
+ public:
+  // Resolves a template resource path to its parsed data (for nested templates).
+  using TemplateSource = std::function<const nlohmann::json&(const std::string& path, const std::string& fromFile)>;
+
+  SceneLoader(Scene& scene, TemplateSource templates, std::vector<FieldOverride>* overrides = nullptr);
+
+  // Builds one node tree (no hooks run; the caller awakens it). `parent` null: at the root.
+  Node& build(const nlohmann::json& node, const std::string& file, const std::string& pointer, Node* parent,
+              bool prototype);
+  // Builds every root of a scene file.
+  std::vector<Node*> buildScene(const nlohmann::json& scene, const std::string& file);
+
+  // Applies one field override to a component; false when the component has no such field.
+  // Throws SceneDataError when the value does not fit the field.
+  static bool applyOverride(Component& component, const FieldOverride& override);
+  // Reads a component's fields from a JSON object (the "type" key excepted).
+  static void readFields(Component& component, const nlohmann::json& object, const std::string& file,
+                         const std::string& pointer);
+
+ private:
+  Scene& scene_;
+  TemplateSource templates_;
+  std::vector<FieldOverride>* overrides_;
+};
+
+// Parses JSON text; a syntax error becomes a SceneDataError with the line and column.
+nlohmann::json parseJsonText(const std::string& text, const std::string& file);
+
+}  // namespace host

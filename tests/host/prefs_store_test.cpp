@@ -1,0 +1,401 @@
+#include "host/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/log.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, the way a developer's sqlite3 shell
+// would see it; each result row is its columns joined by '|'.
+std::vector<std::string> query(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_exec(
+      db, sql.c_str(),
+      [](void* out, int count, char** values, char**) {
+        std::string row;
+        for (int i = 0; i < count; ++i) row += (i > 0 ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+        static_cast<std::vector<std::string>*>(out)->push_back(row);
+        return 0;
+      },
+      &rows, nullptr);
+  sqlite3_close(db);
+  return rows;
+}
+
+// Runs body in a forked child and returns its pid at once, so the parent can wait for it or kill
+// it. A body that simulates a crash calls _exit itself while its store is still alive, since
+// returning would run the store's destructor, which saves.
+pid_t startChild(const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  return pid;
+}
+
+int waitForChild(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    folder_ = root_ / "data";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path file() const { return folder_ / PrefsStore::kFileName; }
+
+  std::vector<fs::path> damagedFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename().string().starts_with("prefs.sqlite3.damaged-")) found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  fs::path root_;
+  fs::path folder_;
+};
+
+TEST_F(PrefsStoreTest, RoundTripsIntsAndTextsAcrossReopen) {
+  const std::map<std::string, std::int32_t> ints = {
+      {"zero", 0}, {"score", 1234}, {"debt", -56}, {"max", std::numeric_limits<std::int32_t>::max()},
+      {"min", std::numeric_limits<std::int32_t>::min()}};
+  const std::map<std::string, std::string> texts = {
+      {"name", "Akiko"},
+      {"empty", ""},
+      {"unicode", "\xe5\xaf\xbf\xe5\x8f\xb8 \xf0\x9f\x8d\xa3"},
+      {"quoted", "it's'); DROP TABLE prefs; --"},
+      {"with nul", std::string("a\0b", 3)},
+      {"key with spaces", "text"}};
+  {
+    PrefsStore store(folder_);
+    ASSERT_TRUE(store.persistent());
+    EXPECT_EQ(store.filePath(), file());
+    store.setString("retyped", "text first");
+    for (const auto& [key, value] : ints) store.setInt(key, value);
+    for (const auto& [key, value] : texts) store.setString(key, value);
+    // A default string_view carries a null pointer, unlike "".
+    store.setInt(std::string_view{}, 77);
+    store.save();
+    store.setInt("retyped", 7);
+    store.save();
+  }
+  PrefsStore reopened(folder_);
+  for (const auto& [key, value] : ints) EXPECT_EQ(reopened.getInt(key), value) << key;
+  for (const auto& [key, value] : texts) EXPECT_EQ(reopened.getString(key, "fallback"), value) << key;
+  EXPECT_EQ(reopened.getInt(""), 77);
+  EXPECT_EQ(reopened.getInt("retyped"), 7);
+}
+
+TEST_F(PrefsStoreTest, StoresIntegersAsSqlIntegerAndTextsAsSqlText) {
+  {
+    PrefsStore store(folder_);
+    store.setInt("coins", 42);
+    store.setString("digits", "42");
+    store.setString("was text", "x");
+    store.setInt("was text", 1);
+    store.save();
+  }
+  EXPECT_EQ(query(file(), "SELECT key, typeof(value), value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"coins|integer|42", "digits|text|42", "was text|integer|1"}));
+}
+
+TEST_F(PrefsStoreTest, AbsentKeysAndReadsOfTheOtherTypeGiveTheDefault) {
+  PrefsStore store(folder_);
+  store.setInt("lives", 3);
+  store.setString("digits", "17");
+  struct Case {
+    const char* key;
+    bool present;
+    std::int32_t asInt;
+    std::string asString;
+  };
+  for (const Case& c : {Case{"missing", false, 0, "fallback"}, Case{"lives", true, 3, "fallback"},
+                        Case{"digits", true, 0, "17"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.hasKey(c.key), c.present);
+    EXPECT_EQ(store.getInt(c.key), c.asInt);
+    EXPECT_EQ(store.getString(c.key, "fallback"), c.asString);
+  }
+}
+
+TEST_F(PrefsStoreTest, DeleteAllEmptiesTheFileAndKeepsLaterWrites) {
+  {
+    PrefsStore store(folder_);
+    store.setInt("old", 1);
+    store.setString("older", "x");
+    store.save();
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey("old"));
+    store.setInt("after", 2);
+    store.save();
+  }
+  PrefsStore reopened(folder_);
+  EXPECT_FALSE(reopened.hasKey("old"));
+  EXPECT_FALSE(reopened.hasKey("older"));
+  EXPECT_EQ(reopened.getInt("after"), 2);
+  EXPECT_EQ(query(file(), "SELECT count(*) FROM prefs"), std::vector<std::string>{"1"});
+}
+
+TEST_F(PrefsStoreTest, ClosingTheStoreSavesPendingWrites) {
+  {
+    PrefsStore store(folder_);
+    store.setInt("unsaved but closed", 5);
+  }
+  EXPECT_EQ(PrefsStore(folder_).getInt("unsaved but closed"), 5);
+}
+
+TEST_F(PrefsStoreTest, CrashKeepsSavedWritesAndLosesUnsavedOnes) {
+  const pid_t child = startChild([this] {
+    PrefsStore store(folder_);
+    store.setInt("level", 1);
+    store.setString("name", "saved");
+    store.save();
+    store.setInt("level", 2);
+    store.setString("name", "unsaved");
+    store.setInt("new key", 3);
+    // Another connection must not see the open transaction either.
+    const bool isolated = query(file(), "SELECT value FROM prefs WHERE key = 'level'") == std::vector<std::string>{"1"};
+    _exit(isolated ? 0 : 3);
+  });
+  const int status = waitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+  PrefsStore reopened(folder_);
+  EXPECT_EQ(reopened.getInt("level"), 1);
+  EXPECT_EQ(reopened.getString("name", ""), "saved");
+  EXPECT_FALSE(reopened.hasKey("new key"));
+}
+
+TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOneWholeRecord) {
+  const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delayMs(2, 60);
+  std::int32_t previous = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = startChild([&] {
+      PrefsStore store(folder_);
+      for (std::int32_t n = store.getInt("a") + 1;; ++n) {
+        for (const std::string& key : keys) store.setInt(key, n);
+        store.setString("label", std::to_string(n));
+        store.save();
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    kill(child, SIGKILL);
+    const int status = waitForChild(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: status " << status;
+    if (!fs::exists(file())) continue;  // killed before it created the file
+
+    EXPECT_EQ(query(file(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    LogCapture log;
+    PrefsStore reopened(folder_);
+    EXPECT_TRUE(log.lines().empty());
+    const std::int32_t n = reopened.getInt("a");
+    for (const std::string& key : keys) EXPECT_EQ(reopened.getInt(key), n) << key;
+    EXPECT_EQ(reopened.getString("label", "none"), n == 0 ? "none" : std::to_string(n));
+    EXPECT_GE(n, previous) << "a saved record was lost";
+    previous = n;
+  }
+  EXPECT_GT(previous, 0) << "no round got as far as one save, so no kill hit a save";
+}
+
+TEST_F(PrefsStoreTest, EmptyPathKeepsValuesInMemoryWithoutComplaint) {
+  LogCapture log;
+  PrefsStore store({});
+  store.setInt("coins", 9);
+  store.save();
+  EXPECT_EQ(store.getInt("coins"), 9);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_TRUE(store.filePath().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefsStoreTest, UnreachableFileReportsOnceKeepsValuesInMemoryAndMovesNothing) {
+  struct Case {
+    const char* name;
+    fs::path folder;
+    const char* reason;
+  };
+  // Both stop root as well as anyone else. Neither is damage: the file must stay where it is.
+  writeBytes(root_ / "a file", "not a folder");
+  fs::create_directories(file());
+  for (const Case& c : {Case{"folder below a regular file", root_ / "a file" / "data", "Not a directory"},
+                        Case{"store file is a folder", folder_, "Is a directory"}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    PrefsStore store(c.folder);
+    store.setInt("coins", 9);
+    store.setString("name", "Ren");
+    store.save();
+    store.save();
+
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(c.folder.string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.getInt("coins"), 9);
+    EXPECT_EQ(store.getString("name", ""), "Ren");
+  }
+  EXPECT_TRUE(damagedFiles().empty());
+  EXPECT_TRUE(fs::is_directory(file()));
+}
+
+TEST_F(PrefsStoreTest, WriteFailingLaterReportsOnceAndKeepsValuesInMemory) {
+  PrefsStore store(folder_);
+  store.setInt("before", 1);
+  store.save();
+  // Without its folder the store cannot create the journal a write needs.
+  fs::remove_all(folder_);
+  LogCapture log;
+  store.setInt("after", 2);
+  store.setString("name", "Ren");
+  store.save();
+  store.deleteAll();
+  store.setInt("last", 3);
+  store.save();
+
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(folder_.string()), std::string::npos) << log.lines()[0];
+  EXPECT_FALSE(store.persistent());
+  EXPECT_FALSE(store.hasKey("before"));
+  EXPECT_EQ(store.getInt("last"), 3);
+}
+
+// Writes a damaged file at the given path.
+using Damage = std::function<void(const fs::path& file)>;
+
+struct DamageCase {
+  const char* name;
+  Damage make;
+};
+
+std::string caseName(const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; }
+
+class PrefsStoreDamagedFile : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefsStoreDamagedFile, IsMovedAsideIntactAndReplacedByAnEmptyStore) {
+  fs::create_directories(folder_);
+  GetParam().make(file());
+  ASSERT_TRUE(fs::exists(file()));
+  const std::string damagedBytes = readBytes(file());
+
+  LogCapture log;
+  {
+    PrefsStore store(folder_);
+    const std::vector<fs::path> kept = damagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readBytes(kept[0]), damagedBytes);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("damaged"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(kept[0].string()), std::string::npos) << log.lines()[0];
+
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(store.hasKey("coins"));
+    store.setInt("coins", 11);
+    store.save();
+  }
+  PrefsStore reopened(folder_);
+  EXPECT_EQ(reopened.getInt("coins"), 11);
+  EXPECT_EQ(log.lines().size(), 1u) << "the fresh file was not accepted on reopen";
+}
+
+void createSqlite(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsStore, PrefsStoreDamagedFile,
+    ::testing::Values(
+        DamageCase{"Garbage", [](const fs::path& file) { writeBytes(file, std::string(3000, '\x5a') + "garbage"); }},
+        DamageCase{"TruncatedDatabase",
+                   [](const fs::path& file) {
+                     {
+                       PrefsStore store(file.parent_path());
+                       for (int i = 0; i < 300; ++i) store.setString("key " + std::to_string(i), std::string(100, 'v'));
+                     }
+                     fs::resize_file(file, fs::file_size(file) / 2);
+                   }},
+        DamageCase{"FailsOnlyTheIntegrityCheck",
+                   [](const fs::path& file) {
+                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
+                     // The header's freelist page count (big-endian, offset 36) now claims pages that
+                     // do not exist: every read still works, only the integrity check notices.
+                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+                     bytes.seekp(36);
+                     bytes.write("\0\0\0\7", 4);
+                   }},
+        DamageCase{"OtherSchema",
+                   [](const fs::path& file) {
+                     createSqlite(file, "CREATE TABLE scores(player TEXT, points INTEGER);"
+                                        "INSERT INTO scores VALUES('Ren', 10);");
+                   }},
+        DamageCase{"PrefsTableWithoutPrimaryKey",
+                   [](const fs::path& file) {
+                     createSqlite(file, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a', 1);");
+                   }}),
+    caseName);
+
+TEST_F(PrefsStoreTest, DamagedFileNeverReplacesOneMovedAsideEarlier) {
+  fs::create_directories(folder_);
+  LogCapture log;
+  writeBytes(file(), "first damaged file");
+  { PrefsStore store(folder_); }
+  writeBytes(file(), "second damaged file");
+  { PrefsStore store(folder_); }
+  EXPECT_EQ(log.lines().size(), 2u);
+
+  std::vector<std::string> keptBytes;
+  for (const fs::path& kept : damagedFiles()) keptBytes.push_back(readBytes(kept));
+  std::sort(keptBytes.begin(), keptBytes.end());
+  EXPECT_EQ(keptBytes, (std::vector<std::string>{"first damaged file", "second damaged file"}));
+}
+
+}  // namespace
+}  // namespace host
