@@ -129,7 +129,8 @@ void ensureSchema(sqlite3* db) {
   check(db, rc, "read schema");
 
   if (columns.empty()) {
-    Statement others = prepare(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+    Statement others =
+        prepare(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
     rc = sqlite3_step(others.get());
     check(db, rc, "read schema");
     if (rc == SQLITE_ROW) {
@@ -177,7 +178,8 @@ Mirror loadValues(sqlite3* db) {
     switch (sqlite3_column_type(select.get(), 1)) {
       case SQLITE_INTEGER: {
         const sqlite3_int64 number = sqlite3_column_int64(select.get(), 1);
-        if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+        using Limits = std::numeric_limits<std::int32_t>;
+        if (number >= Limits::min() && number <= Limits::max()) {
           values.emplace(std::move(key), static_cast<std::int32_t>(number));
         }
         break;
@@ -227,11 +229,15 @@ fs::path moveAside(const fs::path& file) {
   const fs::path target = freeDamagedName(file);
   std::error_code error;
   fs::rename(file, target, error);
-  if (error) throw StoreFailure{FailureKind::Unusable, "cannot move damaged " + file.string() + " aside: " + error.message()};
+  if (error) {
+    throw StoreFailure{FailureKind::Unusable, "cannot move damaged " + file.string() + " aside: " + error.message()};
+  }
   for (std::string_view suffix : kSidecarSuffixes) {
     const fs::path sidecar = withSuffix(file, suffix);
     if (taken(sidecar)) fs::rename(sidecar, withSuffix(target, suffix), error);
-    if (error) throw StoreFailure{FailureKind::Unusable, "cannot move " + sidecar.string() + " aside: " + error.message()};
+    if (error) {
+      throw StoreFailure{FailureKind::Unusable, "cannot move " + sidecar.string() + " aside: " + error.message()};
+    }
   }
   return target;
 }
@@ -257,7 +263,8 @@ struct PrefsStore::Impl {
   void commitPending();
   // Drops the file for the rest of the session; the mirror keeps every value readable.
   void runInMemory(std::string_view reason);
-  // Every file access goes through here, so any failure ends in one error line and memory mode.
+  // Runs one change inside the open transaction, starting it after a save(); a failure ends in
+  // one error line and memory mode.
   template <typename Action>
   void guarded(Action&& action);
 };
@@ -294,7 +301,9 @@ void PrefsStore::Impl::openFile() {
   begin = prepare(db.get(), "BEGIN IMMEDIATE");
   commit = prepare(db.get(), "COMMIT");
   rollback = prepare(db.get(), "ROLLBACK");
-  upsert = prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  upsert = prepare(db.get(),
+                   "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   clear = prepare(db.get(), "DELETE FROM prefs");
 }
 
