@@ -218,8 +218,10 @@ void Scene::destroyNow(Node& node) {
     n->children_.clear();
     const std::size_t index = n->storeIndex_;
     std::unique_ptr<Node> owned = std::move(nodes_[index]);
-    nodes_[index] = std::move(nodes_.back());
-    nodes_[index]->storeIndex_ = index;
+    if (index + 1 != nodes_.size()) {
+      nodes_[index] = std::move(nodes_.back());
+      nodes_[index]->storeIndex_ = index;
+    }
     nodes_.pop_back();
     owned.reset();
   }

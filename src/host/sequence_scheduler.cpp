@@ -197,6 +197,8 @@ void SequenceScheduler::clear() {
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live) finish(i);
   order_.clear();
+  frame_ = 0;
+  time_ = 0;
 }
 
 }  // namespace host

@@ -1,0 +1,63 @@
+// The command line: flags into options, and the process's exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/command_line.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(CommandLine, HeadlessDefaultsAndFlags) {
+  const app::RunOptions o = app::parseCommandLine(
+      {"--headless", "--frames", "10", "--seed", "7", "--set", "GameSetting.Test.logWindow=true", "--log-frames"});
+  EXPECT_EQ(o.engine.mode, host::RunMode::Headless);
+  EXPECT_EQ(o.frames, 10u);
+  EXPECT_FLOAT_EQ(*o.engine.fixedDelta, 1.0f / 30.0f);
+  EXPECT_EQ(o.engine.screenWidth, 1080);
+  EXPECT_EQ(o.engine.seed, 7u);
+  ASSERT_EQ(o.engine.overrides.size(), 1u);
+  EXPECT_EQ(o.engine.overrides[0].type, "GameSetting");
+  EXPECT_EQ(o.engine.overrides[0].field, "Test.logWindow");
+  EXPECT_TRUE(o.log && o.logFrames);
+  const app::RunOptions w = app::parseCommandLine({"--screen", "720x1280", "--dt", "0.02"});
+  EXPECT_EQ(w.engine.mode, host::RunMode::Windowed);
+  EXPECT_EQ(w.engine.screenHeight, 1280);
+  EXPECT_FLOAT_EQ(*w.engine.fixedDelta, 0.02f);
+}
+
+TEST(CommandLine, BadFlagsAndValuesAreNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown flag \"--bogus\""},
+      {{"--frames"}, "--frames: missing value"},
+      {{"--frames", "ten"}, "--frames: \"ten\" is not a valid number"},
+      {{"--dt", "0"}, "--dt: the frame time must be above 0 seconds"},
+      {{"--screen", "1080"}, "--screen: \"1080\" is not of the form WxH"},
+      {{"--screen", "0x5"}, "--screen: width and height must be 1 to 16384 pixels"},
+      {{"--set", "speed=2"}, "--set: \"speed=2\" is not of the form Type.field=value"},
+      {{"--platform", "windows"}, "--platform: \"windows\" is not one of desktop, android, iphone"},
+      {{"--scene", "../x"}, "--scene: \"../x\" is not a scene name under assets/Scenes/"}};
+  for (const auto& [args, message] : cases) {
+    try {
+      app::parseCommandLine(args);
+      ADD_FAILURE() << "no error for " << args[0];
+    } catch (const app::CommandLineError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+}
+
+int runSushi(const std::string& args) {
+  const int status = std::system((std::string(SUSHI_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, ProcessExitCodes) {
+  test::TempDir data;
+  EXPECT_EQ(runSushi("--headless --frames 10 --data-dir " + data.path().string()), 0);
+  EXPECT_EQ(runSushi("--headless --frames x"), 2);
+  EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt"), 2);
+  EXPECT_EQ(runSushi("--headless --frames 1 --scene NoSuchScene --data-dir " + data.path().string()), 1);
+}
+
+}  // namespace

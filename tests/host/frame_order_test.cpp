@@ -1,0 +1,108 @@
+// The frame order is a contract: these tests pin it step by step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/component.h"
+#include "host/engine.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+class Recorder final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Recorder"; }
+  void onCreate() override { g_trace.push_back("create"); }
+  void onEnable() override { g_trace.push_back("enable"); }
+  void onDisable() override { g_trace.push_back("disable"); }
+  void onFirstFrame() override {
+    g_trace.push_back("firstFrame");
+    start(tick());
+  }
+  void onUpdate() override { g_trace.push_back("update"); }
+  void onLateUpdate() override { g_trace.push_back("lateUpdate"); }
+  void onFocus(bool focused) override { g_trace.push_back(focused ? "focus1" : "focus0"); }
+  void onDestroy() override { g_trace.push_back("destroy"); }
+
+ private:
+  host::Sequence tick() {
+    for (;;) {
+      g_trace.push_back("sequence");
+      co_yield host::nextFrame;
+    }
+  }
+};
+
+class RecordingModule final : public host::FrameModule {
+ public:
+  void pollEvents(host::Engine&) override { g_trace.push_back("events"); }
+  void fixedStep(host::Engine&, float) override { g_trace.push_back("physics"); }
+  void beforeUpdates(host::Engine&) override { g_trace.push_back("uiEvents"); }
+  void render(host::Engine&) override { g_trace.push_back("render"); }
+  void present(host::Engine&) override { g_trace.push_back("present"); }
+};
+
+TEST(FrameOrder, StepsRunInTheDocumentedOrder) {
+  g_trace.clear();
+  test::HeadlessEngine h(0.05f);  // 0.05 s: two physics steps in the first frame, three in the second
+  h.engine.addModule(std::make_unique<RecordingModule>());
+  auto& node = h.engine.scene().createNode("N");
+  node.addComponent<Recorder>();
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"create", "enable"}));
+
+  g_trace.clear();
+  h.engine.runFrame();
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"events", "physics", "physics", "firstFrame", "sequence", "uiEvents",
+                                               "update", "lateUpdate", "render", "present"}));
+  g_trace.clear();
+  h.engine.scene().destroy(node);
+  EXPECT_TRUE(host::NodeRef(&node));  // destruction waits for step 7
+  h.engine.runFrame();
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"events", "physics", "physics", "physics", "uiEvents", "update",
+                                               "sequence", "lateUpdate", "disable", "destroy", "render", "present"}));
+}
+
+TEST(FrameOrder, ClockCapsRealFrameTimeAndScalesIt) {
+  host::EngineConfig c;
+  c.fixedDelta.reset();
+  test::TempDir assets;
+  c.assetRoot = assets.path();
+  host::Engine engine(c);
+  engine.clock().setTimeScale(2);
+  engine.runFrame(1.0f);  // a stall of one second counts as 1/3 s of real time
+  EXPECT_FLOAT_EQ(engine.clock().unscaledDeltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(engine.clock().deltaTime(), 2.0f / 3.0f);
+  engine.runFrame(0.1f);
+  EXPECT_NEAR(engine.clock().time(), 2.0f / 3.0f + 0.2f, 1e-6);
+  EXPECT_EQ(engine.clock().frameCount(), 2u);
+}
+
+TEST(FrameOrder, HugeTimeScaleCannotStallTheLoop) {
+  g_trace.clear();
+  test::HeadlessEngine h(1.0f / 3.0f);
+  h.engine.addModule(std::make_unique<RecordingModule>());
+  h.engine.clock().setTimeScale(100);
+  h.engine.runFrame();
+  EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "physics"), host::Engine::kMaxFixedStepsPerFrame);
+}
+
+TEST(FrameOrder, InactiveNodesAwakenWhenFirstActivated) {
+  g_trace.clear();
+  test::HeadlessEngine h;
+  auto& parent = h.engine.scene().createNode("Panel");
+  parent.setActive(false);
+  auto& child = h.engine.scene().createNode("Button", &parent);
+  child.addComponent<Recorder>();
+  EXPECT_TRUE(g_trace.empty());
+  parent.setActive(true);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"create", "enable"}));
+  parent.setActive(false);
+  EXPECT_EQ(g_trace.back(), "disable");
+  h.engine.notifyFocus(true);  // inactive components hear nothing
+  EXPECT_EQ(g_trace.back(), "disable");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Scene data: what loads, and the errors that name the file, the JSON path and the fault.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "host/component.h"
+#include "host/component_registry.h"
+#include "host/field_visitor.h"
+#include "host/scene_data_error.h"
+#include "test_support.h"
+
+namespace {
+
+class Tuning final : public host::Component {
+ public:
+  enum class Axis { X, Y, Z };
+  std::string_view typeName() const override { return "Tuning"; }
+  void describeFields(host::FieldVisitor& v) override {
+    v.field("speed", speed);
+    v.field("count", count);
+    v.field("label", label);
+    v.field("offset", offset);
+    v.field("tint", tint);
+    v.field("codes", codes);
+    v.enumField("axis", axis, {"X", "Y", "Z"});
+    v.group("Test", [&](host::FieldVisitor& g) { g.field("logWindow", logWindow); });
+  }
+  float speed = 1;
+  std::int32_t count = 0;
+  std::string label;
+  host::Vec3 offset{0, 0, 0};
+  host::Color tint{1, 1, 1, 1};
+  std::vector<std::string> codes;
+  Axis axis = Axis::Y;
+  bool logWindow = false;
+};
+
+struct SceneLoading : ::testing::Test {
+  SceneLoading() {
+    host::ComponentRegistry::instance().add<Tuning>("Tuning");
+    restart({});
+  }
+  void restart(std::vector<host::FieldOverride> overrides) {
+    engine.reset();
+    host::EngineConfig c = test::HeadlessEngine::config(0.1f, assets.path());
+    c.overrides = std::move(overrides);
+    engine.emplace(c);
+  }
+  test::TempDir assets;
+  std::optional<host::Engine> engine;
+  void scene(const std::string& json) { assets.write("Scenes/Main.json", json); }
+  std::string loadError() {
+    try {
+      engine->loadScene("Main");
+    } catch (const host::SceneDataError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(SceneLoading, BuildsNodesComponentsAndFields) {
+  assets.write("Object/Piece.json", R"({"name": "Piece", "tag": "Sushi", "position": [0, 0, 3]})");
+  scene(R"({"nodes": [
+    {"name": "Root", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Tuning", "speed": 2.5, "count": 4, "label": "hi", "offset": [1, 0, 0],
+                     "tint": [0.5, 0.5, 0.5, 1], "codes": ["#fff"], "axis": "Z", "Test": {"logWindow": true}}],
+     "children": [{"name": "Panel", "active": false}, {"template": "Object/Piece", "name": "Held"}]}]})");
+  engine->loadScene("Main");
+  host::Node* root = engine->scene().findByName("Root");
+  ASSERT_NE(root, nullptr);
+  auto* t = root->getComponent<Tuning>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_FLOAT_EQ(t->speed, 2.5f);
+  EXPECT_EQ(t->count, 4);
+  EXPECT_EQ(t->label, "hi");
+  EXPECT_EQ(t->axis, Tuning::Axis::Z);
+  EXPECT_TRUE(t->logWindow);
+  EXPECT_EQ(t->codes, std::vector<std::string>{"#fff"});
+  EXPECT_FALSE(root->find("Panel")->activeSelf());
+  host::Node* held = root->find("Held");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->tag(), "Sushi");
+  EXPECT_NEAR(held->localPosition().z, 3, 1e-6);
+}
+
+TEST_F(SceneLoading, CommandLineOverridesReachNestedRecords) {
+  scene(R"({"nodes": [{"name": "Root", "components": [{"type": "Tuning"}]}]})");
+  restart({{"Tuning", "Test.logWindow", "true"}, {"Tuning", "speed", "4"}, {"Tuning", "axis", "X"}});
+  engine->loadScene("Main");
+  auto* t = engine->scene().findByName("Root")->getComponent<Tuning>();
+  EXPECT_TRUE(t->logWindow);
+  EXPECT_FLOAT_EQ(t->speed, 4);
+  EXPECT_EQ(t->axis, Tuning::Axis::X);
+}
+
+struct ErrorCase {
+  const char* scene;
+  const char* expected;  // the whole message
+};
+
+class SceneErrors : public SceneLoading, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(SceneErrors, NameTheFileThePathAndTheFault) {
+  scene(GetParam().scene);
+  EXPECT_EQ(loadError(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneErrors,
+    ::testing::Values(
+        ErrorCase{R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/components/0/type: unknown component type \"Nope\""},
+        ErrorCase{R"({"nodes": [{"name": "A", "components": [{"type": "Tuning", "sped": 1}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/components/0/sped: unknown field \"sped\""},
+        ErrorCase{R"({"nodes": [{"children": [{"components": [{"type": "Tuning", "speed": "fast"}]}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/children/0/components/0/speed: expected a number, found \"fast\""},
+        ErrorCase{R"({"nodes": [{"components": [{"type": "Tuning", "axis": "W"}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/components/0/axis: expected one of X Y Z"},
+        ErrorCase{R"({"nodes": [{"components": [{"type": "Tuning", "Test": {"logWindw": true}}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/components/0/Test/logWindw: unknown field \"logWindw\""},
+        ErrorCase{R"({"nodes": [{"template": "Object/Missing"}]})",
+                  "assets/Scenes/Main.json: missing template \"Object/Missing\" (no file assets/Object/Missing.json)"},
+        ErrorCase{R"({"nodes": [{"position": [1, 2]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/position: expected a list of 3 numbers, found [1,2]"},
+        ErrorCase{R"({"nodes": [{"nmae": "A"}]})", "assets/Scenes/Main.json: /nodes/0/nmae: unknown node key \"nmae\""},
+        ErrorCase{"{\"nodes\": [\n  {\"name\": \"A\",}\n]}",
+                  "assets/Scenes/Main.json: line 2, column 16: syntax error while parsing object key - unexpected '}'; "
+                  "expected string literal"}));
+
+TEST_F(SceneLoading, MissingSceneAndUnusedOverrideAreErrors) {
+  EXPECT_EQ(loadError(), "assets/Scenes/Main.json: missing scene file");
+  scene(R"({"nodes": [{"components": [{"type": "Tuning"}]}]})");
+  restart({{"Tuning", "nothing", "1"}});
+  EXPECT_EQ(loadError(), "--set: Tuning.nothing: no component of type Tuning with that field in assets/Scenes/Main.json");
+}
+
+TEST_F(SceneLoading, BadOverrideValueSaysWhatWasExpected) {
+  scene(R"({"nodes": [{"components": [{"type": "Tuning"}]}]})");
+  restart({{"Tuning", "count", "many"}});
+  EXPECT_EQ(loadError(), "--set: Tuning.count: expected a whole number, found \"many\"");
+}
+
+}  // namespace
