@@ -1,0 +1,92 @@
+#include "game/flow/master_data.h"
+
+#include <cstdio>
+
+#include "host/engine.h"
+#include "host/log.h"
+#include "host/prefs_store.h"
+
+namespace game {
+namespace {
+
+std::chrono::sys_seconds nowUtc() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
+
+host::PrefsStore& store() { return host::Engine::current().prefs(); }
+
+}  // namespace
+
+const std::map<MasterData::SushiIndex, MasterData::SushiClass> MasterData::SushiDic = {
+    {SushiIndex::Roll, {"巻き寿司", 100}},  {SushiIndex::Egg, {"玉子", 120}},   {SushiIndex::Mackerel, {"サバ", 150}},
+    {SushiIndex::Shrimp, {"海老", 200}},    {SushiIndex::Gunkan, {"軍艦", 300}}, {SushiIndex::Tuna, {"マグロ", 500}}};
+
+const char* MasterData::SushiIndexName(SushiIndex index) {
+  static const char* const kNames[] = {"Roll", "Egg", "Mackerel", "Shrimp", "Gunkan", "Tuna"};
+  const auto i = static_cast<std::int32_t>(index);
+  return i >= 0 && i < kSushiKinds ? kNames[i] : nullptr;
+}
+
+std::string MasterData::FormatDateTime(std::chrono::sys_seconds time) {
+  const auto day = std::chrono::floor<std::chrono::days>(time);
+  const std::chrono::year_month_day ymd{day};
+  const std::chrono::hh_mm_ss hms{time - day};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d/%02u/%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
+                static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
+  return buf;
+}
+
+bool MasterData::ParseDateTime(const std::string& text, std::chrono::sys_seconds& out) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return false;
+  if (text[4] != '/' || text[7] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
+  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                                        std::chrono::day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+  out = std::chrono::sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{mi} + std::chrono::seconds{s};
+  return true;
+}
+
+bool MasterData::DataCheck() {
+  host::Log::write("DataCheck");
+  return store().hasKey("vibration") && store().hasKey("startDateTime");
+}
+
+void MasterData::DataLoad() {
+  host::Log::write("DataLoad");
+  host::PrefsStore& s = store();
+  ConfigClass::vibration = s.getInt("vibration") == 1;
+  PlayerClass::level = s.getInt("level");
+  PlayerClass::money = s.getInt("money");
+  PlayerClass::playNum = s.getInt("playNum");
+  const std::string text = s.getString("startDateTime", FormatDateTime(nowUtc()));
+  if (!ParseDateTime(text, PlayerClass::startDateTime)) {
+    // Only this game writes the record, so a bad date means a damaged value: start the clock anew.
+    PlayerClass::startDateTime = nowUtc();
+    host::Log::error("saved startDateTime \"" + text + "\" is not a date (yyyy/MM/dd HH:mm:ss); using " +
+                     FormatDateTime(PlayerClass::startDateTime) + " UTC instead");
+  }
+}
+
+void MasterData::DataSave() {
+  host::Log::write("DataSave");
+  host::PrefsStore& s = store();
+  s.setInt("vibration", ConfigClass::vibration ? 1 : 0);
+  s.setInt("level", PlayerClass::level);
+  s.setInt("money", PlayerClass::money);
+  s.setInt("playNum", PlayerClass::playNum);
+  s.setString("startDateTime", FormatDateTime(PlayerClass::startDateTime));
+  s.save();
+}
+
+void MasterData::ResetToDefaults() {
+  ConfigClass::vibration = true;
+  PlayerClass::level = 1;
+  PlayerClass::money = 0;
+  PlayerClass::playNum = 0;
+  PlayerClass::startDateTime = nowUtc();
+}
+
+}  // namespace game

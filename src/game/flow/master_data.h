@@ -1,0 +1,70 @@
+#pragma once
+// Everything the game knows before play begins: tuning values, the sushi table, the player's
+// option and progress, and the moves of option and progress to and from the preferences store.
+// All static: read and changed in place by the flow, the play code and the developer settings.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class MasterData {
+ public:
+  // The player's option; saved.
+  struct ConfigClass {
+    static inline bool vibration = true;
+  };
+
+  // The player's progress; saved.
+  struct PlayerClass {
+    static inline std::int32_t level = 1;
+    static inline std::int32_t money = 0;
+    static inline std::int32_t playNum = 0;
+    // When the record was first made: the UTC time of the first launch, to the second.
+    static inline std::chrono::sys_seconds startDateTime =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  };
+
+  // Tuning values of play, fixed for the run.
+  struct SettingClass {
+    static constexpr std::int32_t stageNum = 1;
+    static constexpr float makeSpeed = 30;         // radians per second when turning, units per second when moving
+    static constexpr float laneSpeed = 5;          // units per second; one lane cycle lasts 1 / laneSpeed s
+    static constexpr float tentionUpSpeed = 0.4f;  // gauge fill per second while dragging
+    static constexpr float tentionDownSpeed = 0.04f;
+    static constexpr float tentionRate = 0.5f;     // extra making speed per tension level above 1
+    static constexpr std::int32_t maxNum = 100;    // the required count per stage approaches this
+    // Tension gauge colour per level; its length is the top tension level.
+    static inline const std::vector<std::string> gageColorCode = {"#d9e021", "#fcee21", "#fec240", "#f7931e",
+                                                                  "#ed1c24"};
+  };
+
+  enum class SushiIndex : std::int32_t { Roll = 0, Egg = 1, Mackerel = 2, Shrimp = 3, Gunkan = 4, Tuna = 5 };
+  static constexpr std::int32_t kSushiKinds = 6;
+  static const char* SushiIndexName(SushiIndex index);
+
+  struct SushiClass {
+    std::string name;
+    std::int32_t price = 0;
+  };
+  static const std::map<SushiIndex, SushiClass> SushiDic;
+
+  // True when a saved record exists ("vibration" and "startDateTime" are both stored).
+  static bool DataCheck();
+  // Replaces option and progress in memory by the stored ones.
+  static void DataLoad();
+  // Writes option and progress and makes them durable.
+  static void DataSave();
+
+  // "yyyy/MM/dd HH:mm:ss" of a UTC time, and back; false when the text is not such a date.
+  static std::string FormatDateTime(std::chrono::sys_seconds time);
+  static bool ParseDateTime(const std::string& text, std::chrono::sys_seconds& out);
+
+  // Back to the built-in defaults of a first launch (tests; a new run starts this way anyway).
+  static void ResetToDefaults();
+};
+
+}  // namespace game

@@ -1,0 +1,120 @@
+// The saved record: keys, stored forms, defaults and the load rules.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "game/flow/master_data.h"
+#include "host/log.h"
+#include "host/prefs_store.h"
+#include "test_support.h"
+
+namespace {
+
+using game::MasterData;
+
+struct MasterDataTest : ::testing::Test {
+  MasterDataTest() {
+    MasterData::ResetToDefaults();
+    restart();
+  }
+  ~MasterDataTest() override { MasterData::ResetToDefaults(); }
+  void restart() {
+    engine.reset();
+    host::EngineConfig c = test::HeadlessEngine::config(0.1f, assets.path());
+    c.dataDir = data.path();
+    engine.emplace(c);
+  }
+  host::PrefsStore& store() { return engine->prefs(); }
+  test::TempDir assets, data;
+  std::optional<host::Engine> engine;
+};
+
+TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
+  MasterData::ConfigClass::vibration = false;
+  MasterData::PlayerClass::level = 3;
+  MasterData::PlayerClass::money = 970;
+  MasterData::PlayerClass::playNum = 9;
+  ASSERT_TRUE(MasterData::ParseDateTime("2026/01/02 03:04:05", MasterData::PlayerClass::startDateTime));
+  MasterData::DataSave();
+  engine.reset();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "select key, typeof(value), value from prefs order by key", -1, &st, nullptr);
+  std::vector<std::string> rows;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+                   reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + ":" +
+                   reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, (std::vector<std::string>{"level=integer:3", "money=integer:970", "playNum=integer:9",
+                                            "startDateTime=text:2026/01/02 03:04:05", "vibration=integer:0"}));
+}
+
+TEST_F(MasterDataTest, CheckNeedsBothKeys) {
+  EXPECT_FALSE(MasterData::DataCheck());
+  store().setInt("vibration", 1);
+  EXPECT_FALSE(MasterData::DataCheck());
+  store().deleteAll();
+  store().setString("startDateTime", "2026/01/02 03:04:05");
+  EXPECT_FALSE(MasterData::DataCheck());
+  store().setInt("vibration", 1);
+  EXPECT_TRUE(MasterData::DataCheck());
+}
+
+TEST_F(MasterDataTest, OnlyTheIntegerOneLoadsAsVibrationOn) {
+  for (const auto& [stored, on] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {2, false}, {-1, false}}) {
+    store().setInt("vibration", stored);
+    MasterData::DataLoad();
+    EXPECT_EQ(MasterData::ConfigClass::vibration, on) << stored;
+  }
+}
+
+TEST_F(MasterDataTest, AbsentIntegersLoadAsZeroAndTheFirstDateSurvives) {
+  MasterData::DataSave();
+  const auto first = MasterData::PlayerClass::startDateTime;
+  store().deleteAll();
+  store().setInt("vibration", 1);
+  store().setString("startDateTime", MasterData::FormatDateTime(first));
+  MasterData::PlayerClass::level = 5;
+  MasterData::DataLoad();
+  EXPECT_EQ(MasterData::PlayerClass::level, 0);
+  EXPECT_EQ(MasterData::PlayerClass::startDateTime, first);
+  MasterData::DataSave();
+  restart();
+  MasterData::PlayerClass::startDateTime = {};
+  MasterData::DataLoad();
+  EXPECT_EQ(MasterData::PlayerClass::startDateTime, first);
+}
+
+TEST_F(MasterDataTest, UnreadableDateIsReplacedByNowWithAnErrorLine) {
+  host::LogCapture capture;
+  store().setInt("vibration", 1);
+  store().setInt("level", 4);
+  store().setString("startDateTime", "yesterday");
+  const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  MasterData::DataLoad();
+  EXPECT_EQ(MasterData::PlayerClass::level, 4);
+  EXPECT_GE(MasterData::PlayerClass::startDateTime, before);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("saved startDateTime \"yesterday\" is not a date"), std::string::npos);
+}
+
+TEST(MasterDataDates, FormatAndParse) {
+  std::chrono::sys_seconds t;
+  ASSERT_TRUE(MasterData::ParseDateTime("2024/02/29 23:59:58", t));
+  EXPECT_EQ(MasterData::FormatDateTime(t), "2024/02/29 23:59:58");
+  for (const char* bad : {"2023/02/29 00:00:00", "2024/1/2 03:04:05", "2024/01/02 24:00:00", "2024/01/02T03:04:05", ""})
+    EXPECT_FALSE(MasterData::ParseDateTime(bad, t)) << bad;
+}
+
+TEST(MasterDataTable, SushiPricesAndNames) {
+  EXPECT_EQ(MasterData::SushiDic.size(), 6u);
+  EXPECT_EQ(MasterData::SushiDic.at(MasterData::SushiIndex::Tuna).price, 500);
+  EXPECT_EQ(MasterData::SushiDic.at(MasterData::SushiIndex::Roll).name, "巻き寿司");
+  EXPECT_STREQ(MasterData::SushiIndexName(MasterData::SushiIndex::Gunkan), "Gunkan");
+}
+
+}  // namespace
