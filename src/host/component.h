@@ -67,6 +67,7 @@ class Component : public Object {
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
+  bool creating_ = false;  // inside onCreate
   bool hadFirstFrame_ = false;
   bool enableHookDone_ = false;  // onEnable ran without a matching onDisable
   bool destroyPending_ = false;

@@ -107,9 +107,13 @@ void Scene::awaken(Node& root) {
     if (!root.activeInHierarchy()) return;
     if (!c->created_) {
       c->created_ = true;
+      c->creating_ = true;
       c->onCreate();
+      c->creating_ = false;
     }
-    if (c->enabled_ && !c->enableHookDone_ && !c->destroyPending_ && root.activeInHierarchy()) {
+    // A component that adds another in its creation hook awakens the node again from inside that
+    // hook; its own enable hook waits until the creation hook has returned.
+    if (c->enabled_ && !c->enableHookDone_ && !c->creating_ && !c->destroyPending_ && root.activeInHierarchy()) {
       c->enableHookDone_ = true;
       c->onEnable();
     }

@@ -106,3 +106,34 @@ TEST(FrameOrder, InactiveNodesAwakenWhenFirstActivated) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_nested;
+
+class Added final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Added"; }
+  void onCreate() override { g_nested.push_back("B.create"); }
+  void onEnable() override { g_nested.push_back("B.enable"); }
+};
+
+class Adder final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Adder"; }
+  void onCreate() override {
+    g_nested.push_back("A.create begin");
+    node().addComponent<Added>();
+    g_nested.push_back("A.create end");
+  }
+  void onEnable() override { g_nested.push_back("A.enable"); }
+};
+
+TEST(FrameOrder, EnableWaitsForACreationHookThatAddsAComponent) {
+  g_nested.clear();
+  test::HeadlessEngine h;
+  h.engine.scene().createNode("N").addComponent<Adder>();
+  EXPECT_EQ(g_nested, (std::vector<std::string>{"A.create begin", "B.create", "B.enable", "A.create end", "A.enable"}));
+}
+
+}  // namespace
