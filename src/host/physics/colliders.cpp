@@ -1,0 +1,122 @@
+#include "host/physics/colliders.h"
+
+#include "host/field_visitor.h"
+#include "host/node.h"
+#include "host/physics/physics.h"
+#include "host/physics/physics_world.h"
+#include "host/physics/rigidbody.h"
+
+namespace host {
+
+Collider::~Collider() {
+  if (record_)
+    if (Physics* p = Physics::find()) p->world().removeCollider(*this);
+}
+
+void Collider::setCenter(Vec3 center) {
+  center_ = center;
+  shapeChanged();
+}
+
+void Collider::setTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  shapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const Node* n = &node(); n; n = n->parent())
+    for (const auto& c : n->components())
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->enabled()) return body;
+  return nullptr;
+}
+
+void Collider::onEnable() {
+  if (Physics* p = Physics::find()) p->world().addCollider(*this);
+}
+
+void Collider::onDisable() {
+  if (record_)
+    if (Physics* p = Physics::find()) p->world().removeCollider(*this);
+}
+
+void Collider::describeCommonFields(FieldVisitor& v) {
+  v.field("isTrigger", isTrigger_);
+  v.field("center", center_);
+}
+
+void Collider::shapeChanged() {
+  if (record_)
+    if (Physics* p = Physics::find()) p->world().colliderChanged(*this);
+}
+
+void BoxCollider::describeFields(FieldVisitor& v) {
+  describeCommonFields(v);
+  v.field("size", size_);
+}
+
+ColliderShape BoxCollider::shape() const { return {.kind = ColliderShape::Kind::Box, .size = size_}; }
+
+void BoxCollider::setSize(Vec3 size) {
+  size_ = size;
+  shapeChanged();
+}
+
+void SphereCollider::describeFields(FieldVisitor& v) {
+  describeCommonFields(v);
+  v.field("radius", radius_);
+}
+
+ColliderShape SphereCollider::shape() const { return {.kind = ColliderShape::Kind::Sphere, .radius = radius_}; }
+
+void SphereCollider::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+void CapsuleCollider::describeFields(FieldVisitor& v) {
+  describeCommonFields(v);
+  v.field("radius", radius_);
+  v.field("height", height_);
+  v.enumField("direction", direction_, {"X", "Y", "Z"});
+}
+
+ColliderShape CapsuleCollider::shape() const {
+  return {.kind = ColliderShape::Kind::Capsule, .radius = radius_, .height = height_, .axis = direction_};
+}
+
+void CapsuleCollider::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float height) {
+  height_ = height;
+  shapeChanged();
+}
+
+void CapsuleCollider::setDirection(Axis direction) {
+  direction_ = direction;
+  shapeChanged();
+}
+
+void CharacterController::describeFields(FieldVisitor& v) {
+  describeCommonFields(v);
+  v.field("radius", radius_);
+  v.field("height", height_);
+}
+
+ColliderShape CharacterController::shape() const {
+  return {.kind = ColliderShape::Kind::Capsule, .radius = radius_, .height = height_, .axis = Axis::Y};
+}
+
+void CharacterController::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+void CharacterController::setHeight(float height) {
+  height_ = height;
+  shapeChanged();
+}
+
+}  // namespace host
