@@ -1,0 +1,64 @@
+// The floor for the start-up figures: the least an SDL2 + OpenGL program does before its first
+// frame is on screen. It opens a window (or, with --offscreen, SDL's offscreen driver with Mesa's
+// software renderer) with the same context settings as the game, clears, presents once and exits.
+// `bench/run-render` times it next to the game.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace {
+
+SDL_Window* openWindow(bool offscreen, int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  return SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool offscreen = argc > 1 && std::strcmp(argv[1], "--offscreen") == 0;
+  if (offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 3;
+  }
+  SDL_Window* window = openWindow(offscreen, 4);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    if (window) SDL_DestroyWindow(window);
+    window = openWindow(offscreen, 0);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+  }
+  if (!context) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 3;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+  glClearColor(0.55f, 0.78f, 0.92f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

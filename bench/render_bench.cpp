@@ -1,0 +1,38 @@
+// Rendering costs: a frame of the reference scene at 540 x 960 offscreen (Mesa's software
+// renderer, so this measures the CPU doing the GPU's work too), and the particle simulation alone.
+
+#include <benchmark/benchmark.h>
+
+#include "app/command_line.h"
+#include "app/session.h"
+#include "host/node.h"
+#include "host/render/particle_system.h"
+
+namespace {
+
+void BM_ReferenceSceneFrameOffscreen(benchmark::State& state) {
+  // Looping bursts keep about 170 particles alive, as a busy effect would.
+  app::Session session(app::parseCommandLine({"--offscreen", "--scene", "RenderTest", "--screen", "540x960", "--dt",
+                                              "0.0333333", "--set", "ParticleSystem.looping=true"}));
+  for (int i = 0; i < 90; ++i) session.engine().runFrame();  // into the steady state
+  for (auto _ : state) session.engine().runFrame();
+}
+BENCHMARK(BM_ReferenceSceneFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+void BM_ParticleSimulation(benchmark::State& state) {
+  host::EngineConfig config;
+  host::Engine engine(config);
+  auto& system = engine.scene().createNode("Effect").addComponent<host::ParticleSystem>();
+  host::ParticleSettings& s = system.settings();
+  s.maxParticles = static_cast<int>(state.range(0));
+  s.rateOverTime = static_cast<float>(state.range(0));  // one second of lifetime: the cap stays full
+  s.startLifetime = {1, 1};
+  s.gravity = {0, -9.81f, 0};
+  s.simulationSpace = host::ParticleSettings::Space::World;
+  for (int i = 0; i < 60; ++i) system.simulate(1.0f / 60);
+  for (auto _ : state) system.simulate(1.0f / 60);
+  state.counters["particles"] = static_cast<double>(system.particleCount());
+}
+BENCHMARK(BM_ParticleSimulation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

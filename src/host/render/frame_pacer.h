@@ -1,0 +1,18 @@
+#pragma once
+// Spaces frame starts 1/fps apart on a steady clock. A frame that runs late is not made up for
+// by rushing the following ones more than one period: once behind by a whole period, the grid
+// restarts at the late frame.
+
+namespace host {
+
+class FramePacer {
+ public:
+  // Seconds to wait at `now` (steady-clock seconds) before the frame may be shown; 0 without a
+  // target (framesPerSecond <= 0) or when already late.
+  double waitBefore(double now, int framesPerSecond);
+
+ private:
+  double next_ = -1;  // when the next frame is due; negative: no grid yet
+};
+
+}  // namespace host

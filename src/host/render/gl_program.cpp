@@ -1,0 +1,76 @@
+#include "host/render/gl_program.h"
+
+namespace host {
+namespace {
+
+GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const Shader& shader) {
+  const GLuint vertex = compile(GL_VERTEX_SHADER, shader.vertexSource, error_);
+  const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, shader.fragmentSource, error_) : 0;
+  if (!vertex || !fragment) {
+    if (vertex) glDeleteShader(vertex);
+    return;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);  // the program keeps what it needs
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    error_ = "link: " + log;
+    glDeleteProgram(program);
+    return;
+  }
+  id_ = program;
+  model = glGetUniformLocation(id_, "uModel");
+  viewProjection = glGetUniformLocation(id_, "uViewProjection");
+  normalMatrix = glGetUniformLocation(id_, "uNormalMatrix");
+  color = glGetUniformLocation(id_, "uColor");
+  lightDirection = glGetUniformLocation(id_, "uLightDirection");
+  lightColor = glGetUniformLocation(id_, "uLightColor");
+  ambientColor = glGetUniformLocation(id_, "uAmbientColor");
+  cameraPosition = glGetUniformLocation(id_, "uCameraPosition");
+  texture = glGetUniformLocation(id_, "uTexture");
+  alphaTexture = glGetUniformLocation(id_, "uAlphaTexture");
+  look = glGetUniformLocation(id_, "uLook");
+}
+
+GlProgram::~GlProgram() {
+  if (id_) glDeleteProgram(id_);
+}
+
+GLint GlProgram::uniform(std::string_view name) {
+  for (const auto& [n, location] : named_)
+    if (n == name) return location;
+  const std::string key(name);
+  const GLint location = glGetUniformLocation(id_, key.c_str());
+  named_.emplace_back(key, location);
+  return location;
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+// A linked GLSL program with the uniform locations the renderer sets on every draw, and a small
+// cache for the named floats that materials add.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/render/gl.h"
+#include "host/render/shader.h"
+
+namespace host {
+
+class GlProgram {
+ public:
+  // Compiles and links; on failure `id()` is 0 and `error()` holds the driver's log.
+  explicit GlProgram(const Shader& shader);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  GLuint id() const { return id_; }
+  const std::string& error() const { return error_; }
+
+  // -1 when the program has no such active uniform (setting it is then a no-op in GL).
+  GLint uniform(std::string_view name);
+
+  GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
+  GLint lightDirection = -1, lightColor = -1, ambientColor = -1, cameraPosition = -1;
+  GLint texture = -1, alphaTexture = -1, look = -1;
+
+ private:
+  GLuint id_ = 0;
+  std::string error_;
+  std::vector<std::pair<std::string, GLint>> named_;
+};
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+// Draws the node's MeshFilter mesh with a material: a colour and a shader resource, lit by the
+// scene's directional light. Scene data:
+//   {"type": "MeshRenderer", "color": [1, 0.4, 0.3, 1], "shader": "Shader/Standard", "rim": 0.35}
+
+#include <memory>
+#include <string>
+
+#include "host/component.h"
+#include "host/render/bounds.h"
+#include "host/render/material.h"
+
+namespace host {
+
+class MeshRenderer final : public Component {
+ public:
+  MeshRenderer();
+  ~MeshRenderer() override;
+  std::string_view typeName() const override { return "MeshRenderer"; }
+  void describeFields(FieldVisitor& v) override;
+
+  // The material shared by every renderer with the same designer settings.
+  const Material& sharedMaterial() const;
+  // This renderer's own material, copied from the shared one on first access.
+  Material& material();
+  // What the renderer draws with: its own material once made, else the shared one.
+  const Material& drawnMaterial() const { return own_ ? *own_ : sharedMaterial(); }
+
+  // The world-space box around the mesh as the node now stands (all eight corners transformed);
+  // without a MeshFilter, an empty box at the node's position.
+  Bounds bounds() const;
+
+ private:
+  Color color_{1, 1, 1, 1};
+  std::string shaderPath_ = "Shader/Standard";
+  float rim_ = 0.35f;  // strength of the bright edge the standard shader adds to silhouettes
+  mutable std::shared_ptr<const Material> shared_;
+  std::unique_ptr<Material> own_;
+};
+
+}  // namespace host

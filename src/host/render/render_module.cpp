@@ -1,0 +1,394 @@
+#include "host/render/render_module.h"
+
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/engine.h"
+#include "host/log.h"
+#include "host/node.h"
+#include "host/render/camera.h"
+#include "host/render/gl.h"
+#include "host/render/gl_program.h"
+#include "host/render/instance_list.h"
+#include "host/render/light.h"
+#include "host/render/mesh_filter.h"
+#include "host/render/mesh_renderer.h"
+#include "host/render/particle_system.h"
+#include "host/render/window_module.h"
+
+namespace host {
+namespace {
+
+// Light for scenes without a Light component: from above, a little from the left and behind the viewer.
+const Vec3 kFallbackLightDirection = glm::normalize(Vec3{0.35f, -0.8f, 0.5f});
+const Vec3 kFallbackLightColor{0.95f, 0.93f, 0.9f};
+const Vec3 kFallbackAmbient{0.42f, 0.45f, 0.52f};
+
+struct GpuMesh {
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  GLsizei indexCount = 0;
+  std::weak_ptr<const Mesh> source;  // expired: the mesh is gone and its buffers can go too
+};
+
+struct ParticleVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+};
+
+// A vertex array with one streamed vertex buffer and one index buffer.
+struct StreamBuffers {
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  void create() {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+  }
+  void destroy() {
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteVertexArrays(1, &vao);
+    *this = {};
+  }
+};
+
+void floatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+bool underCanvas(const Node& node) {
+  for (const Node* n = &node; n; n = n->parent())
+    for (const auto& c : n->components())
+      if (c->typeName() == "Canvas") return true;
+  return false;
+}
+
+// Screen pixels, origin bottom left, to clip space: what the UI and canvas particles draw in.
+Mat4 pixelProjection(const Application& app) {
+  return glm::ortho(0.0f, static_cast<float>(app.screenWidth()), 0.0f, static_cast<float>(app.screenHeight()), -1.0f, 1.0f);
+}
+
+void useBlend(ParticleSettings::Blend blend) {
+  glEnable(GL_BLEND);
+  if (blend == ParticleSettings::Blend::Additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+struct RenderModule::State {
+  struct Texture {
+    GLuint id = 0;
+    bool alphaOnly = false;
+  };
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::map<const Shader*, std::unique_ptr<GlProgram>> programs;
+  std::shared_ptr<const Shader> particleShader, uiShader;
+  StreamBuffers particleBuffers, uiBuffers;
+  std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
+  std::vector<ParticleSystem::Billboard> billboards;
+  std::vector<ParticleVertex> particleVertices;
+  std::unordered_map<TextureId, Texture> textures;
+  TextureId nextTexture = 1;
+  GLuint whiteTexture = 0;
+  bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
+  bool alive = true;          // false after shutdown: GL calls are no longer allowed
+
+  GlProgram* program(const std::shared_ptr<const Shader>& shader) {
+    if (!shader) return nullptr;
+    auto& slot = programs[shader.get()];
+    if (!slot) {
+      slot = std::make_unique<GlProgram>(*shader);
+      if (!slot->id()) Log::error("shader \"" + shader->path + "\": " + slot->error());
+    }
+    return slot->id() ? slot.get() : nullptr;
+  }
+
+  GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& gpu = meshes[mesh.get()];
+    if (gpu.vao) return gpu;
+    gpu.source = mesh;
+    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    return gpu;
+  }
+
+  void dropUnusedMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (!it->second.source.expired()) {
+        ++it;
+        continue;
+      }
+      glDeleteBuffers(1, &it->second.vertexBuffer);
+      glDeleteBuffers(1, &it->second.indexBuffer);
+      glDeleteVertexArrays(1, &it->second.vao);
+      it = meshes.erase(it);
+    }
+  }
+
+  void drawMeshes(const Camera& camera, const Mat4& viewProjection, bool translucent) {
+    const Light* light = Light::main();
+    const Vec3 lightDirection = light ? light->direction() : kFallbackLightDirection;
+    const Vec3 lightColor = light ? light->radiance() : kFallbackLightColor;
+    const Vec3 ambient = light ? light->ambient() : kFallbackAmbient;
+    const Vec3 eye = camera.node().position();
+    for (MeshRenderer* renderer : InstanceList<MeshRenderer>::all()) {
+      if (!renderer->isActiveAndEnabled()) continue;
+      const MeshFilter* filter = renderer->node().getComponent<MeshFilter>();
+      if (!filter) continue;
+      const Material& material = renderer->drawnMaterial();
+      if ((material.color().a < 1.0f) != translucent) continue;
+      GlProgram* p = program(material.shader());
+      if (!p) continue;
+      const Mat4& model = renderer->node().localToWorld();
+      const glm::mat3 linear(model);
+      // A mirroring scale turns the winding around; keep front faces front.
+      glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+      glUseProgram(p->id());
+      glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4fv(p->color, 1, glm::value_ptr(material.color()));
+      glUniform3fv(p->lightDirection, 1, glm::value_ptr(lightDirection));
+      glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+      glUniform3fv(p->ambientColor, 1, glm::value_ptr(ambient));
+      glUniform3fv(p->cameraPosition, 1, glm::value_ptr(eye));
+      // Scaled game time in seconds, for shaders that animate by themselves (the dissolve).
+      glUniform1f(p->uniform("uTime"), Engine::current().clock().time());
+      for (const auto& [name, value] : material.floats()) glUniform1f(p->uniform(name), value);
+      const GpuMesh& gpu = gpuMesh(filter->sharedMesh());
+      glBindVertexArray(gpu.vao);
+      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glFrontFace(GL_CCW);
+  }
+
+  // Builds the quads of one system's particles, each spanning `right` and `up` per unit of size.
+  void drawParticles(const ParticleSystem& system, const Mat4& viewProjection, Vec3 right, Vec3 up) {
+    billboards.clear();
+    system.appendBillboards(billboards);
+    if (billboards.empty()) return;
+    GlProgram* p = program(particleShader);
+    if (!p) return;
+    particleVertices.clear();
+    static constexpr Vec2 kCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const ParticleSystem::Billboard& b : billboards)
+      for (const Vec2 corner : kCorners)
+        particleVertices.push_back({b.position + (right * corner.x + up * corner.y) * (0.5f * b.size),
+                                    corner * 0.5f + 0.5f, b.color});
+    glBindVertexArray(particleBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    ensureParticleIndices(billboards.size());
+    useBlend(system.settings().blend);
+    glUseProgram(p->id());
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(p->look, static_cast<GLint>(system.settings().look));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(billboards.size() * 6), GL_UNSIGNED_INT, nullptr);
+  }
+
+  // Every quad uses the same index pattern; the buffer only grows.
+  void ensureParticleIndices(std::size_t quads) {
+    if (quads <= particleIndexQuads) return;
+    particleIndexQuads = std::max(quads, particleIndexQuads * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(particleIndexQuads * 6);
+    for (std::uint32_t q = 0; q < particleIndexQuads; ++q)
+      indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleBuffers.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+  }
+
+  void drawCanvasParticles(Engine& engine) {
+    if (!alive || overlayDrawn) return;
+    overlayDrawn = true;
+    const Mat4 pixels = pixelProjection(engine.app());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
+      if (system->isActiveAndEnabled() && underCanvas(system->node()))
+        drawParticles(*system, pixels, {1, 0, 0}, {0, 1, 0});
+  }
+};
+
+RenderModule::RenderModule(WindowModule& window) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.particleShader = loadShader("Shader/Particle");
+  s.uiShader = loadShader("Shader/Ui");
+  s.particleBuffers.create();
+  glBindVertexArray(s.particleBuffers.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.particleBuffers.vertexBuffer);
+  floatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+  floatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+  floatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+  s.uiBuffers.create();
+  glBindVertexArray(s.uiBuffers.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffers.vertexBuffer);
+  floatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  floatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  floatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiBuffers.indexBuffer);
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Frames without a UI draw still show the UI-canvas particles, just before they are presented.
+  window.addBeforePresent([this](Engine& engine) { state_->drawCanvasParticles(engine); });
+}
+
+RenderModule::~RenderModule() = default;
+
+void RenderModule::render(Engine& engine) {
+  State& s = *state_;
+  if (!s.alive) return;
+  s.overlayDrawn = false;
+  s.dropUnusedMeshes();
+  const Application& app = engine.app();
+  const int width = app.screenWidth(), height = app.screenHeight();
+  glViewport(0, 0, width, height);
+  // Another pass (the debug GUI) may leave these set; a clear honours both.
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+
+  const Camera* camera = Camera::main();
+  const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera) return;
+
+  const Mat4 viewProjection =
+      camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  s.drawMeshes(*camera, viewProjection, false);
+  // Translucent meshes and particles test against the opaque depth but do not write it.
+  glDepthMask(GL_FALSE);
+  useBlend(ParticleSettings::Blend::Alpha);
+  s.drawMeshes(*camera, viewProjection, true);
+  glDisable(GL_CULL_FACE);
+  const Vec3 right = camera->node().right(), up = camera->node().up();
+  for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
+    if (system->isActiveAndEnabled() && !underCanvas(system->node()))
+      s.drawParticles(*system, viewProjection, right, up);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void RenderModule::shutdown(Engine&) {
+  State& s = *state_;
+  if (!s.alive) return;
+  for (auto& [mesh, gpu] : s.meshes) {
+    glDeleteBuffers(1, &gpu.vertexBuffer);
+    glDeleteBuffers(1, &gpu.indexBuffer);
+    glDeleteVertexArrays(1, &gpu.vao);
+  }
+  s.meshes.clear();
+  s.programs.clear();
+  for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.id);
+  s.textures.clear();
+  glDeleteTextures(1, &s.whiteTexture);
+  s.particleBuffers.destroy();
+  s.uiBuffers.destroy();
+  s.alive = false;
+}
+
+TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {
+  State& s = *state_;
+  if (!s.alive) return 0;
+  State::Texture texture{0, alphaOnly};
+  glGenTextures(1, &texture.id);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // single-channel rows need not be 4-byte aligned
+  glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, width, height, 0, alphaOnly ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const TextureId id = s.nextTexture++;
+  s.textures.emplace(id, texture);
+  return id;
+}
+
+void RenderModule::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
+  State& s = *state_;
+  const auto found = s.textures.find(id);
+  if (!s.alive || found == s.textures.end()) return;
+  glBindTexture(GL_TEXTURE_2D, found->second.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels);
+}
+
+void RenderModule::destroyTexture(TextureId id) {
+  State& s = *state_;
+  const auto found = s.textures.find(id);
+  if (!s.alive || found == s.textures.end()) return;
+  glDeleteTextures(1, &found->second.id);
+  s.textures.erase(found);
+}
+
+void RenderModule::drawUi(const UiDrawList& list) {
+  State& s = *state_;
+  if (!s.alive) return;
+  GlProgram* p = s.program(s.uiShader);
+  if (p && !list.commands.empty()) {
+    const Mat4 pixels = pixelProjection(Engine::current().app());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    useBlend(ParticleSettings::Blend::Alpha);
+    glUseProgram(p->id());
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1i(p->texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.uiBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffers.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const UiDrawCommand& command : list.commands) {
+      const auto found = s.textures.find(command.texture);
+      glBindTexture(GL_TEXTURE_2D, found != s.textures.end() ? found->second.id : s.whiteTexture);
+      glUniform1i(p->alphaTexture, command.alphaTexture ? 1 : 0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+  }
+  s.drawCanvasParticles(Engine::current());
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#pragma once
+// Draws the frame in windowed and offscreen runs. In the render step: the 3D scene from the main
+// camera (lit meshes, then particles as camera-facing quads). As the UI toolkit's painter: the UI
+// draw list over the scene, then the particle systems that sit under a UI canvas, in screen
+// pixels over the UI. Installed after the window module and before the UI module, so that the
+// UI's render step draws over the scene (the UI module finds it as
+// `engine.findModule<host::UiPainter>()`). Headless runs have no renderer.
+
+#include <memory>
+
+#include "host/frame_module.h"
+#include "host/ui_draw_list.h"
+
+namespace host {
+
+class WindowModule;
+
+class RenderModule final : public FrameModule, public UiPainter {
+ public:
+  // Needs the window's GL context to be current; loads the shaders of the built-in passes.
+  explicit RenderModule(WindowModule& window);
+  ~RenderModule() override;
+
+  void render(Engine& engine) override;
+  // Frees every GL object while the window's context still exists.
+  void shutdown(Engine& engine) override;
+
+  TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) override;
+  void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
+  void destroyTexture(TextureId id) override;
+  void drawUi(const UiDrawList& list) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace host

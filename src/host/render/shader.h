@@ -1,0 +1,28 @@
+#pragma once
+// A shader resource: GLSL source by resource path, "Shader/Standard" being Shader/Standard.vert and
+// Shader/Standard.frag below the asset root. Loading only reads the text, so headless runs can swap
+// shaders too; the renderer compiles each shader the first time it draws with it.
+//
+// What every mesh shader can rely on (GLSL ES 3.00 subset, written as "#version 330 core"):
+//   in   vec3 aPosition (location 0), vec3 aNormal (location 1)   object space
+//   uniform mat4 uModel, uViewProjection; mat3 uNormalMatrix      world = uModel * position
+//   uniform vec4 uColor; vec3 uLightDirection (unit, the way light travels), uLightColor, uAmbientColor
+//   uniform vec3 uCameraPosition                                    world space
+//   uniform float uTime                                             scaled game time, seconds
+//   uniform float <name> for every float the material sets (the standard shader reads uRim)
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+struct Shader {
+  std::string path;
+  std::string vertexSource;
+  std::string fragmentSource;
+};
+
+// Loaded once per file and shared; nullptr, with an error line, when either file is missing.
+std::shared_ptr<const Shader> loadShader(const std::string& path);
+
+}  // namespace host

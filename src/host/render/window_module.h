@@ -1,0 +1,68 @@
+#pragma once
+// The window backend of windowed and offscreen runs: an SDL window with an OpenGL 3.3 core
+// context, titled with the game's name, resizable and high-DPI aware. In step 1 it turns SDL's
+// events into the frame's Input (left mouse button or first finger, y flipped so the origin is
+// the bottom left, in drawable pixels; Escape or the Android back key as the back key), focus and
+// background changes, quit requests and screen size changes. In step 9 it shows the frame and
+// paces windowed runs to the clock's vertical sync count or target frame rate; offscreen runs
+// have no display to pace to and go as fast as they can.
+//
+// Offscreen runs use SDL's "offscreen" video driver: EGL with Mesa's software renderer, no display.
+// SDL's video and the GL library start with the first window of a process and stay to its end,
+// so one process renders either windowed or offscreen (a second kind is a WindowError).
+// With a screenshot file set, every presented frame is read back before the swap and the last one
+// is written as PNG when the run ends.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "host/engine.h"
+#include "host/frame_module.h"
+
+struct SDL_Window;
+
+namespace host {
+
+struct WindowConfig {
+  RunMode mode = RunMode::Windowed;  // Windowed or Offscreen
+  std::string title = "Sushi Conveyor";
+  std::filesystem::path screenshotFile;  // empty: no screenshot
+  // Replace the system language the game sees by the one of the OS locale.
+  bool languageFromOs = true;
+};
+
+// No window or GL context could be made (no display, no offscreen driver, no GL 3.3).
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WindowModule final : public FrameModule {
+ public:
+  // Opens the window at the engine's configured screen size (in window points) and makes its
+  // context current; sets the application's screen size to the drawable's pixels. Throws WindowError.
+  WindowModule(Engine& engine, WindowConfig config);
+  ~WindowModule() override;
+
+  void pollEvents(Engine& engine) override;
+  void present(Engine& engine) override;
+  // Writes the screenshot, if one was asked for.
+  void shutdown(Engine& engine) override;
+
+  // For the debug GUI's SDL and OpenGL backends.
+  SDL_Window* sdlWindow() const;
+  void* glContext() const;  // an SDL_GLContext
+  // Sees every SDL event (an `const SDL_Event*`) before the window module handles it.
+  void addEventListener(std::function<void(const void* sdlEvent)> listener);
+  // Runs in step 9 before the frame is read back and shown: the last drawing of the frame.
+  void addBeforePresent(std::function<void(Engine&)> pass);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace host

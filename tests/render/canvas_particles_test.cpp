@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "offscreen_run.h"
+
+namespace {
+
+// A particle effect under a UI canvas draws in screen pixels over the UI; one in the scene draws
+// in 3D, under the UI. The scene: a UI background over the whole screen (a pale grey), a red
+// square particle at the canvas centre, and a 3D particle that the background hides.
+constexpr const char* kScene = R"({"nodes": [
+  {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [0, 0, 1, 1]}]},
+  {"name": "World Spark", "position": [0, -2.5, 10], "components": [{"type": "ParticleSystem",
+    "looping": false, "rateOverTime": 0, "burstTimes": [0], "burstCounts": [1], "startLifetime": [10, 10],
+    "startSpeed": [0, 0], "startSize": [1, 1], "look": "Square", "startColorA": [0, 1, 0, 1], "startColorB": [0, 1, 0, 1]}]},
+  {"name": "UI", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+    {"name": "Background", "components": [
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [0.8, 0.8, 0.8, 1], "raycastTarget": false}]},
+    {"name": "Spark", "components": [{"type": "UiRect"}, {"type": "ParticleSystem",
+      "looping": false, "rateOverTime": 0, "burstTimes": [0], "burstCounts": [1], "startLifetime": [10, 10],
+      "startSpeed": [0, 0], "startSize": [100, 100], "look": "Square",
+      "startColorA": [1, 0, 0, 1], "startColorB": [1, 0, 0, 1]}]}]}
+]})";
+
+TEST(CanvasParticles, DrawInScreenPixelsOverTheUi) {
+  test::TempDir assets;
+  assets.write("Scenes/CanvasParticles.json", kScene);
+  std::filesystem::copy(std::filesystem::path(SUSHI_ASSET_DIR) / "Shader", assets.path() / "Shader");
+  const test::Screenshot shot =
+      test::renderOffscreen(3, {"--scene", "CanvasParticles", "--screen", "540x960"}, assets.path());
+  ASSERT_EQ(shot.width, 540);
+  const auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > 6) return false;
+    return true;
+  };
+  // The square is 100 pixels wide around the screen centre, where the canvas puts its child.
+  EXPECT_TRUE(near(shot.at(270, 480), {255, 0, 0}));
+  EXPECT_TRUE(near(shot.at(270 + 40, 480 - 40), {255, 0, 0}));
+  EXPECT_TRUE(near(shot.at(270 + 60, 480), {204, 204, 204}));
+  EXPECT_TRUE(near(shot.at(270, 480 + 60), {204, 204, 204}));
+  // The scene's own particle, ahead of the camera and a little low, stays under the UI background.
+  EXPECT_TRUE(near(shot.at(270, 272), {204, 204, 204}));
+}
+
+}  // namespace
