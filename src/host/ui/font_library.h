@@ -1,0 +1,78 @@
+#pragma once
+// The UI's font: one CJK font collection (a .ttc of CFF faces) opened with FreeType, one face per
+// text language, and a cache of the glyphs rasterised so far, packed into a GlyphAtlas. Glyphs are
+// rasterised the first time a text needs them at a pixel size, never whole ranges up front, so
+// the atlas grows with what is on screen. One library exists at a time; FontLibrary::current()
+// names it for text layout.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "host/ui/glyph_atlas.h"
+#include "host/ui/text_face.h"
+
+namespace host {
+
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// $SUSHI_FONT if set, else the Regular Noto Sans CJK collection of Debian's fonts-noto-cjk.
+std::filesystem::path defaultFontFile();
+
+// Metrics of one glyph at one pixel size, in pixels; y up from the baseline.
+struct GlyphInfo {
+  float advance = 0;
+  int bearingX = 0;  // left edge of the bitmap from the pen position
+  int bearingY = 0;  // top edge of the bitmap above the baseline
+  AtlasCell cell;    // width or height 0: nothing to draw (a space)
+};
+
+// Line metrics of a face at a pixel size, in pixels.
+struct FaceMetrics {
+  float ascender = 0;   // above the baseline
+  float descender = 0;  // below the baseline, negative
+  float lineHeight = 0; // baseline to baseline
+};
+
+class FontLibrary {
+ public:
+  // Largest pixel size glyphs are rasterised at; bigger texts scale these bitmaps up.
+  static constexpr int kMaxPixelSize = 256;
+
+  // Opens the collection and finds its JP, KR, SC and TC faces (a single-face font serves all
+  // four). Throws FontError naming the file when it is missing or not a font FreeType reads.
+  explicit FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef atlas = {});
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The library in use, or nullptr when none is open.
+  static FontLibrary* current();
+
+  // The glyph of a code point, rasterised into the atlas on first use. A code point the face
+  // lacks gives the face's missing-glyph box. When the atlas is full the cache and the atlas are
+  // cleared and the glyph packed afresh; the atlas generation tells layouts to redo their work.
+  const GlyphInfo& glyph(TextFace face, char32_t codepoint, int pixelSize);
+  FaceMetrics metrics(TextFace face, int pixelSize);
+
+  GlyphAtlas& atlas() { return atlas_; }
+  const GlyphAtlas& atlas() const { return atlas_; }
+  std::size_t cachedGlyphCount() const { return glyphs_.size(); }
+  // The family name of the face used for a language, for diagnostics ("Noto Sans CJK KR").
+  std::string familyName(TextFace face) const;
+
+ private:
+  struct FreeType;
+  void selectSize(TextFace face, int pixelSize);
+
+  std::unique_ptr<FreeType> ft_;
+  GlyphAtlas atlas_;
+  std::unordered_map<std::uint64_t, GlyphInfo> glyphs_;
+};
+
+}  // namespace host

@@ -1,0 +1,27 @@
+#pragma once
+// An outline effect: every graphic on the node is drawn four more times behind itself, shifted by
+// (±x, ±y) of the effect distance (local units) and painted in the effect colour, whose alpha is
+// multiplied by the graphic's. Added and removed at run time like any component; several
+// outlines on one node all draw, in component order.
+
+#include "host/component.h"
+#include "host/math.h"
+
+namespace host {
+
+class Outline final : public Component {
+ public:
+  std::string_view typeName() const override { return "Outline"; }
+  void describeFields(FieldVisitor& v) override;
+
+  Color effectColor() const { return effectColor_; }
+  void setEffectColor(Color color) { effectColor_ = color; }
+  Vec2 effectDistance() const { return effectDistance_; }
+  void setEffectDistance(Vec2 distance) { effectDistance_ = distance; }
+
+ private:
+  Color effectColor_{0, 0, 0, 0.5f};
+  Vec2 effectDistance_{1, -1};
+};
+
+}  // namespace host

@@ -1,0 +1,25 @@
+#pragma once
+// The host-wide text language: which regional face of the CJK font family every UI text uses.
+// Han characters differ in shape between Japanese, Korean, Simplified and Traditional Chinese,
+// so the face follows the language shown; Latin, kana and hangul come from the same face.
+// The game's localization sets it once it knows the language.
+
+#include <cstdint>
+#include <string_view>
+
+namespace host {
+
+enum class TextFace : std::uint8_t { Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+inline constexpr int kTextFaceCount = 4;
+
+void setTextLanguage(TextFace face);
+TextFace textLanguage();
+// Grows with every change of the text language; text layouts compare it to know when to redo.
+std::uint32_t textLanguageVersion();
+
+// The face for a language name as the application reports it ("Japanese", "Korean",
+// "ChineseSimplified", "ChineseTraditional"); Japanese for every other language, Latin
+// scripts included, since all faces carry the same Latin glyphs.
+TextFace textFaceForLanguage(std::string_view languageName);
+
+}  // namespace host

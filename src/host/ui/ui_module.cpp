@@ -1,0 +1,123 @@
+#include "host/ui/ui_module.h"
+
+#include "host/engine.h"
+#include "host/resources.h"
+#include "host/ui/canvas.h"
+#include "host/ui/graphic.h"
+#include "host/ui/outline.h"
+#include "host/ui/selectable.h"
+#include "host/ui/ui_rect.h"
+
+namespace host {
+
+UiModule::UiModule(UiModuleDef def) : fonts_(def.fontFile, def.atlas) {}
+
+UiModule::~UiModule() = default;
+
+void UiModule::updateLayout(Engine& engine) { UiLayout::update(engine.scene(), engine.app(), layoutStamp_); }
+
+void UiModule::pollEvents(Engine& engine) { updateLayout(engine); }
+
+void UiModule::beforeUpdates(Engine& engine) {
+  updateLayout(engine);
+  events_.process(engine);
+}
+
+void UiModule::render(Engine& engine) {
+  updateLayout(engine);
+  if (!painter_) painter_ = engine.findModule<UiPainter>();
+  buildDrawList(engine.scene(), drawList_);
+  if (!painter_) return;
+  uploadAtlas();
+  painter_->drawUi(drawList_);
+}
+
+void UiModule::shutdown(Engine&) {
+  // The renderer releases every texture with its context; the handles simply go.
+  painter_ = nullptr;
+  spriteTextures_.clear();
+  atlasTexture_ = 0;
+}
+
+void UiModule::buildDrawList(Scene& scene, UiDrawList& list) {
+  // Texts met for the first time rasterise glyphs, and a growing atlas changes every glyph's
+  // texture coordinates; when that happens the list is built once more with the final atlas.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int atlasHeight = fonts_.atlas().height();
+    const std::uint32_t generation = fonts_.atlas().generation();
+    list.clear();
+    UiMeshBuilder builder(list, *this);
+    Canvas::forEachDrawnNode(scene, [&](Node& n) { paintNode(n, builder); });
+    if (fonts_.atlas().height() == atlasHeight && fonts_.atlas().generation() == generation) break;
+  }
+}
+
+void UiModule::paintNode(Node& node, UiMeshBuilder& builder) {
+  const Selectable* control = node.getComponent<Selectable>();
+  bool tinted = false;
+  for (const auto& c : node.components()) {
+    const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+    if (!graphic || !graphic->enabled()) continue;
+    GraphicPaint paint;
+    // A control tints the first graphic on its node only.
+    if (control && control->enabled() && !tinted) paint.tint = control->tint(), tinted = true;
+    for (const auto& o : node.components()) {
+      const auto* outline = dynamic_cast<const Outline*>(o.get());
+      if (!outline || !outline->enabled()) continue;
+      const Vec2 d = outline->effectDistance();
+      GraphicPaint copy = paint;
+      copy.solid = outline->effectColor();
+      for (Vec2 offset : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
+        builder.setTransform(node.localToWorld(), offset);
+        graphic->paint(builder, copy);
+      }
+    }
+    builder.setTransform(node.localToWorld());
+    graphic->paint(builder, paint);
+  }
+}
+
+TextureId UiModule::spriteTexture(const std::shared_ptr<const Sprite>& sprite) {
+  if (!painter_ || !sprite) return 0;
+  auto it = spriteTextures_.find(sprite.get());
+  if (it == spriteTextures_.end()) {
+    const TextureId id = painter_->createTexture(sprite->width, sprite->height, sprite->pixels.data(), false);
+    it = spriteTextures_.emplace(sprite.get(), std::make_pair(sprite, id)).first;
+  }
+  return it->second.second;
+}
+
+TextureId UiModule::glyphAtlasTexture() { return atlasTexture_; }
+
+void UiModule::uploadAtlas() {
+  GlyphAtlas& atlas = fonts_.atlas();
+  const GlyphAtlas::DirtyRows dirty = atlas.takeDirtyRows();
+  if (atlasTexture_ == 0 || atlasTextureHeight_ != atlas.height()) {
+    if (atlasTexture_ != 0) painter_->destroyTexture(atlasTexture_);
+    atlasTexture_ = painter_->createTexture(atlas.width(), atlas.height(), atlas.pixels(), true);
+    atlasTextureHeight_ = atlas.height();
+    // The list was built before the texture existed; point its glyph commands at it.
+    for (UiDrawCommand& c : drawList_.commands)
+      if (c.alphaTexture) c.texture = atlasTexture_;
+    return;
+  }
+  if (dirty.count > 0)
+    painter_->updateTexture(atlasTexture_, 0, dirty.first, atlas.width(), dirty.count,
+                            atlas.pixels() + static_cast<std::size_t>(dirty.first) * atlas.width());
+}
+
+std::optional<Vec2> UiModule::locate(Scene& scene, const std::string& path) {
+  // A scene may hold several root canvases (a background behind the world, the game's UI): the
+  // path is looked up below each, in scene order.
+  Node* target = nullptr;
+  for (Node* root : scene.roots())
+    root->visit([&](Node& n) {
+      if (target) return;
+      if (const Canvas* c = n.getComponent<Canvas>(); c && c->isRootCanvas()) target = n.find(path);
+    });
+  if (!target) return std::nullopt;
+  if (const UiRect* rect = target->getComponent<UiRect>()) return rect->screenCenter();
+  return Vec2(target->position());
+}
+
+}  // namespace host
