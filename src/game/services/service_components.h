@@ -1,0 +1,6 @@
+#pragma once
+// Registers the ads-and-analytics subsystem's scene component types ("AdManager", "AnalyticsManager").
+
+namespace game {
+void registerServiceComponents();
+}
