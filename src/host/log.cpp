@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
   bool enabled = false;
+  bool forcedOn = false;
   bool framePrefix = false;
   std::uint64_t frame = 0;
   Log::Sink capture;
@@ -45,6 +46,8 @@ void Log::error(std::string_view line) { emit(stderr, line); }
 
 void Log::setEnabled(bool on) { state().enabled = on; }
 bool Log::enabled() { return state().enabled; }
+void Log::setForcedOn(bool on) { state().forcedOn = on; }
+bool Log::forcedOn() { return state().forcedOn; }
 void Log::setFramePrefix(bool on) { state().framePrefix = on; }
 void Log::setFrame(std::uint64_t frame) { state().frame = frame; }
 void Log::setCapture(Sink sink) { state().capture = std::move(sink); }

@@ -22,6 +22,10 @@ class Log {
 
   static void setEnabled(bool on);
   static bool enabled();
+  // Set for a run whose command line asked for the log (`--log`): the scene's own switch must not
+  // turn it off again. setEnabled ignores it; code that switches the log from scene data asks it.
+  static void setForcedOn(bool on);
+  static bool forcedOn();
 
   // With the prefix on, each line starts with the frame number and a tab.
   static void setFramePrefix(bool on);

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the localization subsystem's scene component types ("LocalizeSetting", "TextConverter").
+
+namespace game {
+void registerLocalizeComponents();
+}

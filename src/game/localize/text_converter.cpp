@@ -1,0 +1,24 @@
+#include "game/localize/text_converter.h"
+
+#include "host/field_visitor.h"
+#include "host/node.h"
+#include "host/ui/text.h"
+
+namespace game {
+
+void TextConverter::describeFields(host::FieldVisitor& v) { v.field("key", key); }
+
+void TextConverter::onFirstFrame() {
+  LocalizeSetting* setting = LocalizeSetting::Instance();
+  if (!setting) return;  // a scene without languages shows its texts as written
+  languageIndex = setting->languageIndex;
+  const auto row = LocalizeSetting::GetKeyword(key, setting->keywordText());
+  if (!row) return;
+  host::Text* text = node().getComponent<host::Text>();
+  if (!text) return;
+  const auto column = static_cast<std::size_t>(languageIndex);
+  // A language number outside the enumeration (scene data may write one) has no cell.
+  text->setText(column < row->size() ? (*row)[column] : std::string());
+}
+
+}  // namespace game

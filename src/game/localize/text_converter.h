@@ -1,0 +1,27 @@
+#pragma once
+// Puts the translation of `key` into the UI text of its node, once, before the node's first frame,
+// in the language LocalizeSetting decided. Without a keyword table or a row for the key the text
+// keeps what the scene gave it; an empty cell empties it. Converters on nodes instanced later use
+// the language current when they start.
+
+#include <string>
+#include <string_view>
+
+#include "game/localize/localize_setting.h"
+#include "host/component.h"
+
+namespace game {
+
+class TextConverter final : public host::Component {
+ public:
+  // Designer-set: the row key to look up.
+  std::string key;
+  // Copied from LocalizeSetting when the converter runs.
+  LocalizeSetting::LanguageIndex languageIndex = LocalizeSetting::LanguageIndex::JP;
+
+  std::string_view typeName() const override { return "TextConverter"; }
+  void describeFields(host::FieldVisitor& v) override;
+  void onFirstFrame() override;
+};
+
+}  // namespace game

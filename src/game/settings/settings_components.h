@@ -1,0 +1,6 @@
+#pragma once
+// Registers the developer settings' scene component type ("GameSetting").
+
+namespace game {
+void registerSettingsComponents();
+}
