@@ -1,0 +1,12 @@
+#include "game/character/character_components.h"
+
+#include "game/character/remote_controller.h"
+#include "host/component_registry.h"
+
+namespace game {
+
+void registerCharacterComponents() {
+  host::ComponentRegistry::instance().add<RemoteController>("RemoteController");
+}
+
+}  // namespace game
