@@ -35,6 +35,9 @@ host::FieldOverride fieldOverride(const std::string& text) {
 const char* usageText() {
   return "usage: sushi [flags]\n"
          "  --headless              no window and no GPU; fixed step, as fast as possible\n"
+         "  --offscreen             render without a display (software OpenGL), as fast as possible\n"
+         "  --autoplay              a built-in player plays the game\n"
+         "  --screenshot FILE       write the last rendered frame as PNG when the run ends\n"
          "  --frames N              stop after N frames\n"
          "  --dt S                  fixed frame time in seconds (headless default 1/30)\n"
          "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
@@ -47,12 +50,14 @@ const char* usageText() {
          "  --platform KIND         desktop, android or iphone\n"
          "  --system-language NAME  the system language the game sees (Japanese, English, ...)\n"
          "  --scene NAME            scene file under assets/Scenes/ (default Main)\n"
+         "  --export-keywords FILE  write a keyword table template of the scene's text keys, exit\n"
+         "  --import-keywords FILE  check a keyword table against the scene's text keys, exit\n"
          "  --help                  this text\n";
 }
 
 RunOptions parseCommandLine(const std::vector<std::string>& args) {
   RunOptions o;
-  bool dtGiven = false, screenGiven = false;
+  bool dtGiven = false, screenGiven = false, headlessGiven = false, offscreenGiven = false;
   o.engine.mode = host::RunMode::Windowed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -62,6 +67,15 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
     };
     if (flag == "--headless") {
       o.engine.mode = host::RunMode::Headless;
+      headlessGiven = true;
+    } else if (flag == "--offscreen") {
+      o.engine.mode = host::RunMode::Offscreen;
+      offscreenGiven = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--screenshot") {
+      o.screenshot = value();
+      if (o.screenshot.empty()) throw CommandLineError("--screenshot: empty file name");
     } else if (flag == "--frames") {
       o.frames = number<std::uint64_t>(flag, value());
     } else if (flag == "--dt") {
@@ -97,16 +111,28 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
       o.engine.platform = platformKind(value());
     } else if (flag == "--system-language") {
       o.engine.systemLanguage = value();
+      o.systemLanguageGiven = true;
     } else if (flag == "--scene") {
       o.sceneName = value();
       if (o.sceneName.empty() || o.sceneName.find("..") != std::string::npos || o.sceneName.find('/') != std::string::npos)
         throw CommandLineError("--scene: \"" + o.sceneName + "\" is not a scene name under assets/Scenes/");
+    } else if (flag == "--export-keywords") {
+      o.exportKeywords = value();
+      if (o.exportKeywords.empty()) throw CommandLineError("--export-keywords: empty file name");
+    } else if (flag == "--import-keywords") {
+      o.importKeywords = value();
+      if (o.importKeywords.empty()) throw CommandLineError("--import-keywords: empty file name");
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
       throw CommandLineError("unknown flag \"" + flag + "\"");
     }
   }
+  if (headlessGiven && offscreenGiven) throw CommandLineError("--headless and --offscreen cannot be combined");
+  if (headlessGiven && !o.screenshot.empty())
+    throw CommandLineError("--screenshot: a headless run renders nothing; use --offscreen");
+  if (!o.exportKeywords.empty() && !o.importKeywords.empty())
+    throw CommandLineError("--export-keywords and --import-keywords: one keyword operation per run");
   if (o.engine.mode == host::RunMode::Headless) {
     if (!dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;
     if (!screenGiven) o.engine.screenWidth = 1080, o.engine.screenHeight = 1920;

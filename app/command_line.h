@@ -23,8 +23,13 @@ struct RunOptions {
   std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
   std::filesystem::path inputScript;    // --input FILE
   std::string sceneName = "Main";       // --scene NAME
+  std::filesystem::path screenshot;     // --screenshot FILE: the last rendered frame as PNG
+  bool systemLanguageGiven = false;     // --system-language: keep it instead of the OS locale's
   bool log = false;                     // --log
   bool logFrames = false;               // --log-frames
+  std::filesystem::path exportKeywords;  // --export-keywords FILE: write the keyword template, exit
+  std::filesystem::path importKeywords;  // --import-keywords FILE: check a keyword file, exit
+  bool autoplay = false;                // --autoplay: the built-in player plays
   bool help = false;
 };
 

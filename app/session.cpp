@@ -3,10 +3,25 @@
 #include <cstdio>
 #include <iostream>
 
+#include "game/character/character_components.h"
+#include "game/device/device_components.h"
+#include "game/flow/scene_keeper.h"
+#include "game/play/auto_player.h"
+#include "game/play/play_manager.h"
+#include "game/gallery/gallery_components.h"
+#include "game/input/input_components.h"
+#include "game/localize/localize_components.h"
+#include "game/services/service_components.h"
+#include "game/settings/settings_components.h"
 #include "host/log.h"
+#include "host/physics/physics.h"
 #include "host/pointer_script.h"
+#include "host/render/render_setup.h"
 #include "host/resources.h"
 #include "host/scene_data_error.h"
+#include "host/ui/ui_setup.h"
+#include "keyword_tool.h"
+#include "platform/platform_sdks.h"
 
 namespace app {
 namespace {
@@ -15,15 +30,34 @@ void registerComponentTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  host::registerPhysicsComponents();
+  host::registerUiComponents();
+  game::registerDeviceComponents();
+  game::registerInputComponents();
+  game::registerServiceComponents();
+  game::registerLocalizeComponents();
+  game::registerSettingsComponents();
+  host::registerRenderComponents();
+  game::registerFlowComponents();
+  game::registerPlayComponents();
+  game::registerCharacterComponents();
+  game::registerGalleryComponents();
 }
 
 }  // namespace
 
 Session::Session(RunOptions options) : options_(std::move(options)) {
   host::Log::setEnabled(options_.log);
+  host::Log::setForcedOn(options_.log);
   host::Log::setFramePrefix(options_.logFrames);
   registerComponentTypes();
   engine_ = std::make_unique<host::Engine>(options_.engine);
+  platform::installPlatformSdks(*engine_);
+  host::Physics::install(*engine_);
+  if (options_.engine.mode != host::RunMode::Headless)
+    host::installRenderModules(*engine_, {.mode = options_.engine.mode,
+                                          .screenshotFile = options_.screenshot,
+                                          .languageFromOs = !options_.systemLanguageGiven});
   if (!options_.inputScript.empty()) {
     const auto text = host::Resources::readFile(options_.inputScript);
     if (!text) throw CommandLineError("--input: cannot read \"" + options_.inputScript.string() + "\"");
@@ -34,6 +68,8 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
       throw CommandLineError(std::string("--input: ") + e.what());
     }
   }
+  if (options_.autoplay) engine_->addModule(std::make_unique<game::AutoPlayer>());
+  host::installUi(*engine_);
   engine_->loadScene(options_.sceneName);
 }
 
@@ -55,12 +91,19 @@ int runMain(int argc, char** argv) {
   }
   if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
   try {
+    if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     Session session(std::move(options));
     session.run();
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 2;
   } catch (const host::SceneDataError& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 1;
+  } catch (const host::WindowError& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 3;
+  } catch (const host::FontError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 1;
   }

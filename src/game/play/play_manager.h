@@ -1,0 +1,83 @@
+#pragma once
+// One stage of play: set-up for a level, the play loop that turns drags into placings, the
+// placing itself with its hits and rewards, the conveyor lanes and the tension gauge.
+// Sits on the UI root next to SceneKeeper.
+
+#include <cstdint>
+#include <optional>
+
+#include "game/flow/master_data.h"
+#include "host/component.h"
+#include "host/node.h"
+#include "host/ui/image.h"
+
+namespace game {
+
+class PlayManager final : public host::Component {
+ public:
+  enum class ConditionType : std::int32_t { Play = 0, Success = 1, Failure = 2 };
+
+  struct StatusClass {
+    ConditionType conditionType = ConditionType::Play;
+    std::int32_t sushiNum = 0;     // pieces landed on boards in this stage
+    std::int32_t requiredNum = 0;  // pieces needed to clear it
+    std::int32_t tentionLevel = 0; // 1 to 5 once the stage is set up
+    MasterData::SushiIndex sushiIndex = MasterData::SushiIndex::Roll;  // kind of the piece last put on the player
+    std::optional<host::SequenceHandle> moveEnumerator;                 // the lane sequence of the stage
+  };
+
+  // The player's rest pose: where it stands and where it faces between placings.
+  static constexpr host::Vec3 kRestPosition{3, 1, 0};
+  static constexpr host::Vec3 kRestForward{-1.5f, 1, 0};
+  static constexpr host::Vec3 kDropPoint{0, 1, 0};
+  // The swing down lowers the piece to just above the drop point; the pull back goes to the right.
+  static constexpr host::Vec3 kLoweredForward{-7.5f, 1, 0};
+  static constexpr host::Vec3 kPullBackForward{-3, 1, 0};
+  static constexpr host::Vec3 kPullBackPosition{6, 1, 0};
+
+  std::string_view typeName() const override { return "PlayManager"; }
+  void onCreate() override;
+
+  StatusClass Status;
+
+  // Builds the stage for `level` behind the start panel and starts its lanes.
+  void StageInitialize(std::int32_t level);
+  // The play loop: ends one second of game time after the condition leaves Play.
+  host::Sequence PlayGame();
+
+  // The held piece (the last child of the player tagged "Sushi"), or none.
+  host::NodeRef GetSushi();
+  // Puts a new piece of a random kind on the player.
+  void SetSushi();
+  // One placing: swing down, drop onto what lies under the drop point, judge, pull back.
+  host::Sequence MakeSushi(host::NodeRef sushi, float speed);
+  void HitGeta(host::NodeRef sushi);
+  void HitLane(host::NodeRef sushi);
+  // The payout of a board hit and its flying label.
+  host::Sequence GetMoney(MasterData::SushiIndex sushiIndex);
+
+  // The conveyor: runs until stopped.
+  host::Sequence MoveLane(host::NodeRef stage, float speed);
+  // Moves a segment from the leading end of one lane to the trailing end of the other.
+  void ChangeLane(host::NodeRef lane, host::NodeRef target);
+  // The tension gauge: runs until stopped.
+  host::Sequence TentionUp(host::Ref<host::Image> image);
+
+  // round-to-even(atan(level) * maxNum / (pi / 2)) in single precision.
+  static std::int32_t RequiredNum(std::int32_t level);
+  // makeSpeed * (tentionRate * (level - 1) + 1) in single precision.
+  static float MakingSpeed(std::int32_t tentionLevel);
+
+ private:
+  void PutPlayerAtRest();
+  // Turns and moves the player side by side, as one sequence.
+  host::Sequence PlayerMotion(float speed, host::Vec3 forward, host::Vec3 position);
+
+  host::NodeRef player_;
+  host::NodeRef play_;
+  host::NodeRef basis_;
+};
+
+void registerPlayComponents();
+
+}  // namespace game

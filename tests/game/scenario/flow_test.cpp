@@ -1,0 +1,215 @@
+// The screen flow on the real scene: first launch, saves, ads, taps, retry, clear and miss.
+#include <gtest/gtest.h>
+
+#include "game/flow/master_data.h"
+#include "game/play/play_manager.h"
+#include "game_run.h"
+#include "host/ui/image.h"
+#include "host/ui/text.h"
+
+namespace {
+
+using game::MasterData;
+using game::PlayManager;
+
+// At the fixed 1/30 s step of these runs, a press in frame 5 drops the first piece onto bare lane
+// and a press in frame 17 onto a board (the stage is the same in every run).
+constexpr const char* kLaneHitScript = "5 down 540 900\n6 up\n";
+
+std::string textAt(test::GameRun& run, const std::string& path) { return run.at(path).getComponent<host::Text>()->text(); }
+
+TEST(GameFlow, FirstLaunchSavesTheDefaultsAndShowsLevelOne) {
+  test::TempDir data;
+  {
+    test::GameRun run("", {}, &data);
+    run.frames(1);
+    const std::vector<std::string> expectedStart = {"DataCheck", "StartProcess", "DataSave", "ShowBanner",
+                                                    "StageInitialize(1)"};
+    auto it = run.lines().begin();
+    for (const std::string& line : expectedStart) {
+      it = std::find(it, run.lines().end(), line);
+      EXPECT_NE(it, run.lines().end()) << line;
+    }
+    EXPECT_FALSE(run.seen("DataLoad"));
+    EXPECT_FALSE(run.seen("ShowInterstitial"));
+    EXPECT_EQ(textAt(run, "Basis/Process/Level"), "Level 1");
+    EXPECT_EQ(textAt(run, "Basis/Money"), "0");
+    EXPECT_TRUE(run.at("Start").activeSelf());
+  }
+  host::PrefsStore store(data.path());
+  EXPECT_EQ(store.getInt("vibration"), 1);
+  EXPECT_EQ(store.getInt("level"), 1);
+  EXPECT_EQ(store.getInt("money"), 0);
+  EXPECT_EQ(store.getInt("playNum"), 0);
+  EXPECT_TRUE(store.hasKey("startDateTime"));
+}
+
+TEST(GameFlow, StoredRecordLoadsAndAnEvenPlayCountAsksForAnInterstitial) {
+  test::TempDir data;
+  test::storeRecord(data, 0, 7, 1234, 4);
+  test::GameRun run("", {}, &data);
+  run.frames(1);
+  EXPECT_TRUE(run.seen("DataLoad"));
+  EXPECT_TRUE(run.seen("ShowInterstitial"));
+  EXPECT_TRUE(run.seen("StageInitialize(7)"));
+  EXPECT_EQ(textAt(run, "Basis/Process/Level"), "Level 7");
+  EXPECT_EQ(textAt(run, "Basis/Money"), "1234");
+  EXPECT_FALSE(run.at("Start/Vibration/On").activeSelf());
+  EXPECT_TRUE(run.at("Start/Vibration/Off").activeSelf());
+  EXPECT_EQ(run.play().Status.requiredNum, 91);
+}
+
+TEST(GameFlow, VibrationAndAnotherGameTapsDoNotStartPlay) {
+  test::GameRun run("2 down @Start/Vibration\n3 up\n5 down @Start/AnotherGame\n6 up\n8 down @Start/Vibration\n9 up\n");
+  run.frames(4);
+  EXPECT_FALSE(MasterData::ConfigClass::vibration);
+  EXPECT_TRUE(run.at("Start/Vibration/Off").activeSelf());
+  EXPECT_FALSE(run.at("Start/Vibration/On").activeSelf());
+  EXPECT_FALSE(run.seen("Vibrate(Long)"));  // switching off does not buzz
+  run.frames(8);
+  EXPECT_TRUE(MasterData::ConfigClass::vibration);
+  EXPECT_TRUE(run.seen("Vibrate(Long)"));
+  ASSERT_EQ(run.engine().app().openedUrls().size(), 1u);
+  EXPECT_FALSE(run.seen("PlayProcess"));
+  EXPECT_TRUE(run.at("Start").activeSelf());
+}
+
+TEST(GameFlow, ThePressThatLeavesTheStartScreenPlacesAtOnce) {
+  test::GameRun run("17 down 540 900\n18 up\n");
+  run.frames(17);
+  run.clearLog();
+  run.frames(1);
+  const auto& l = run.lines();
+  const auto play = std::find(l.begin(), l.end(), "PlayProcess");
+  ASSERT_NE(play, l.end());
+  EXPECT_NE(std::find_if(play, l.end(), [](const std::string& s) { return s.rfind("MakeSushi(", 0) == 0; }), l.end());
+  EXPECT_FALSE(run.at("Start").activeSelf());
+  EXPECT_TRUE(run.at("Play").activeSelf());
+  EXPECT_EQ(MasterData::PlayerClass::playNum, 1);
+  run.frames(3);
+  EXPECT_TRUE(run.seen("HitGeta(Sushi3 (Node))"));
+  EXPECT_EQ(run.play().Status.sushiNum, 1);
+}
+
+TEST(GameFlow, LaneHitLeadsToTheRetryScreenWhichCountsDownToTheMissScreen) {
+  test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
+  ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
+  EXPECT_EQ(run.play().Status.conditionType, PlayManager::ConditionType::Failure);
+  EXPECT_EQ(MasterData::PlayerClass::money, 0);
+  EXPECT_TRUE(run.seen("Vibrate(Long)"));
+  EXPECT_TRUE(run.seen("SwingCamera(0.5, 0.5)"));
+  // One second of game time after the verdict the play screen moves on.
+  run.clearLog();
+  ASSERT_TRUE(run.runUntil("RetryProcess", 20));
+  EXPECT_EQ(textAt(run, "Retry/Count/Num"), "10");
+  EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), "0%");
+  // 10 s at 0.1 s per frame: the count runs 10 .. 1, the miss screen comes in the frame that has counted 10 s.
+  int frames = 0;
+  while (!run.seen("MissProcess") && frames < 200) {
+    run.frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 100);
+  EXPECT_FALSE(run.at("Retry").activeSelf());
+  EXPECT_TRUE(run.at("Miss").activeSelf());
+}
+
+TEST(GameFlow, MissScreenTapGoesBackToStartOneFrameLater) {
+  test::GameRun run(std::string(kLaneHitScript) + "140 down 540 900\n141 up\n", {"--dt", "0.1"});
+  ASSERT_TRUE(run.runUntil("MissProcess", 200));
+  run.frames(static_cast<int>(140 - run.frame()));
+  run.clearLog();
+  run.frames(1);
+  EXPECT_FALSE(run.at("Miss").activeSelf());
+  EXPECT_FALSE(run.seen("StartProcess"));
+  run.frames(1);
+  EXPECT_TRUE(run.seen("StartProcess"));
+  EXPECT_TRUE(run.at("Start").activeSelf());
+}
+
+TEST(GameFlow, AContinueKeepsTheStageAndCountsAsAPlay) {
+  test::GameRun run(std::string(kLaneHitScript) + "60 down @Retry/Submit\n61 up\n", {"--dt", "0.1"});
+  ASSERT_TRUE(run.runUntil("RetryProcess", 40));
+  PlayManager& play = run.play();
+  const host::NodeRef stage = run.engine().scene().findByTag("Stage");
+  play.Status.sushiNum = 7;  // as if seven pieces had landed before the miss
+  play.Status.tentionLevel = 3;
+  const int required = play.Status.requiredNum;
+  run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(0.14f);
+  run.clearLog();
+  ASSERT_TRUE(run.runUntil("PlayProcess", 80));
+  EXPECT_TRUE(run.seen("ShowRewarded"));
+  EXPECT_EQ(MasterData::PlayerClass::playNum, 2);
+  EXPECT_TRUE(stage);
+  EXPECT_EQ(play.Status.sushiNum, 7);
+  EXPECT_EQ(play.Status.requiredNum, required);
+  EXPECT_EQ(play.Status.tentionLevel, 3);
+  EXPECT_FLOAT_EQ(run.at("Basis/Process/Gage").getComponent<host::Image>()->fillAmount(), 0.14f);
+  EXPECT_EQ(play.Status.conditionType, PlayManager::ConditionType::Play);
+  // Submit is the selected control while it is held: the continue does not place.
+  run.frames(3);
+  EXPECT_EQ(std::count_if(run.lines().begin(), run.lines().end(),
+                          [](const std::string& l) { return l.rfind("MakeSushi(", 0) == 0; }),
+            0);
+}
+
+TEST(GameFlow, RetryShowsTheProgressAsAWholePercentage) {
+  test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
+  ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
+  run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(0.64f);
+  ASSERT_TRUE(run.runUntil("RetryProcess", 20));
+  EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), "64%");
+}
+
+TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) {
+  test::TempDir data;
+  {
+    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    run.frames(17);
+    run.play().Status.requiredNum = 1;  // the first board hit clears the stage
+    ASSERT_TRUE(run.runUntil("ClearProcess", 40));
+    EXPECT_EQ(run.play().Status.conditionType, PlayManager::ConditionType::Success);
+    EXPECT_EQ(MasterData::PlayerClass::level, 2);
+    EXPECT_TRUE(run.at("Clear").activeSelf());
+    ASSERT_NE(run.ui().child("Confetti"), nullptr);
+    run.clearLog();
+    ASSERT_TRUE(run.runUntil("StartProcess", 80));
+    EXPECT_EQ(run.ui().child("Confetti"), nullptr);
+    EXPECT_FALSE(run.at("Clear").activeSelf());
+    EXPECT_TRUE(run.seen("StageInitialize(2)"));
+    EXPECT_FALSE(run.seen("ShowInterstitial"));  // play count 1
+    const host::Node* background = run.engine().scene().findByTag("Background");
+    const std::string sprite = background->getComponentInChildren<host::Image>()->spritePath();
+    EXPECT_EQ(sprite.rfind("Image/background", 0), 0u) << sprite;
+  }
+  host::PrefsStore store(data.path());
+  EXPECT_EQ(store.getInt("level"), 2);
+  EXPECT_EQ(store.getInt("playNum"), 1);
+  EXPECT_GT(store.getInt("money"), 0);
+}
+
+TEST(GameFlow, ClosingDuringTheClearScreenKeepsTheLevelUp) {
+  test::TempDir data;
+  {
+    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    run.frames(17);
+    run.play().Status.requiredNum = 1;
+    ASSERT_TRUE(run.runUntil("ClearProcess", 40));
+    run.engine().app().quit();
+    run.engine().run(std::nullopt);  // ends at once and runs the quit hooks
+  }
+  EXPECT_EQ(host::PrefsStore(data.path()).getInt("level"), 2);
+}
+
+TEST(GameFlow, BackKeyQuitsOnlyOnAndroid) {
+  {
+    test::GameRun run("3 key back\n", {"--platform", "android"});
+    run.frames(4);
+    EXPECT_TRUE(run.engine().app().quitRequested());
+  }
+  test::GameRun desktop("3 key back\n");
+  desktop.frames(4);
+  EXPECT_FALSE(desktop.engine().app().quitRequested());
+}
+
+}  // namespace
