@@ -21,6 +21,7 @@
 #include "host/scene_data_error.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
+#include "quit_signals.h"
 #include "platform/platform_sdks.h"
 
 namespace app {
@@ -68,6 +69,7 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
       throw CommandLineError(std::string("--input: ") + e.what());
     }
   }
+  engine_->addModule(std::make_unique<QuitSignals>());
   if (options_.autoplay) engine_->addModule(std::make_unique<game::AutoPlayer>());
   host::installUi(*engine_);
   engine_->loadScene(options_.sceneName);

@@ -1,0 +1,87 @@
+// End to end: the built-in player plays the real game in a headless process; the saved record
+// matches what the log says happened. Also: SIGTERM ends a run with its record saved.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "game/flow/master_data.h"
+#include "host/prefs_store.h"
+#include "test_support.h"
+
+namespace {
+
+using game::MasterData;
+
+struct LogTotals {
+  int clears = 0;
+  int plays = 0;
+  int money = 0;
+  int laneHits = 0;
+};
+
+LogTotals readLog(const std::filesystem::path& file) {
+  static const std::map<std::string, int> kPrices = [] {
+    std::map<std::string, int> m;
+    for (const auto& [index, sushi] : MasterData::SushiDic) m["GetMoney(" + std::string(MasterData::SushiIndexName(index)) + ")"] = sushi.price;
+    return m;
+  }();
+  LogTotals t;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "ClearProcess") ++t.clears;
+    if (line == "PlayProcess") ++t.plays;
+    if (line.rfind("HitLane(", 0) == 0) ++t.laneHits;
+    if (auto it = kPrices.find(line); it != kPrices.end()) t.money += it->second;
+  }
+  return t;
+}
+
+class Autoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(Autoplay, ReachesLevelSixAndTheStoreHoldsWhatTheLogShows) {
+  test::TempDir data;
+  const auto log = data.path() / "run.log";
+  const std::string command = std::string(SUSHI_BINARY) + " --headless --autoplay --frames 20000 --log --seed " +
+                              std::to_string(GetParam()) + " --data-dir " + data.path().string() + " > " +
+                              log.string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const LogTotals t = readLog(log);
+  EXPECT_GE(1 + t.clears, 6) << "clears: " << t.clears << ", lane hits: " << t.laneHits;
+  host::PrefsStore store(data.path());
+  EXPECT_EQ(store.getInt("level"), 1 + t.clears);
+  EXPECT_EQ(store.getInt("playNum"), t.plays);
+  EXPECT_EQ(store.getInt("money"), t.money);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Range(1, 11));
+
+TEST(QuitSignal, TerminatedRunSavesItsRecordAndExitsCleanly) {
+  test::TempDir data;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string dir = data.path().string();
+    freopen("/dev/null", "w", stdout);
+    execl(SUSHI_BINARY, SUSHI_BINARY, "--headless", "--autoplay", "--dt", "0.05", "--data-dir", dir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Let it play for a while: money is earned in memory between the screens' saves.
+  usleep(1500 * 1000);
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  host::PrefsStore store(data.path());
+  EXPECT_TRUE(store.hasKey("startDateTime"));
+  EXPECT_GT(store.getInt("money"), 0);
+}
+
+}  // namespace
