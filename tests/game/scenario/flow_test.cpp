@@ -89,6 +89,17 @@ TEST(GameFlow, ThePressThatLeavesTheStartScreenPlacesAtOnce) {
   run.frames(3);
   EXPECT_TRUE(run.seen("HitGeta(Sushi3 (Node))"));
   EXPECT_EQ(run.play().Status.sushiNum, 1);
+  // The piece stays on the board; the price is paid at once and shown when the label has faded.
+  EXPECT_TRUE(run.seen("GetMoney(Mackerel)"));
+  EXPECT_EQ(MasterData::PlayerClass::money, 150);
+  EXPECT_EQ(textAt(run, "Basis/Money"), "0");
+  run.frames(16);
+  EXPECT_EQ(textAt(run, "Basis/Money"), "150");
+  EXPECT_NEAR(run.at("Basis/Process/Gage").getComponent<host::Image>()->fillAmount(), 1.0f / 50, 1e-6f);
+  bool onABoard = false;
+  for (host::Node* board : run.engine().scene().findAllByTag("Geta"))
+    for (host::Node* child : board->children()) onABoard |= child->tag() == "Sushi";
+  EXPECT_TRUE(onABoard);
 }
 
 TEST(GameFlow, LaneHitLeadsToTheRetryScreenWhichCountsDownToTheMissScreen) {
