@@ -117,6 +117,7 @@ void Engine::runFrame(float realSeconds) {
   scene_.flushDestroyed();
 
   // 8. Rendering and the debug GUI; 9. present.
+  for (auto& m : modules_) m->prepareRender(*this);
   for (auto& m : modules_) m->render(*this);
   for (auto& m : modules_) m->present(*this);
 }

@@ -15,6 +15,8 @@ class FrameModule {
   virtual void fixedStep(Engine&, float /*stepSeconds*/) {}
   // Step 4, after the first-frame hooks and before the frame updates (the UI event system).
   virtual void beforeUpdates(Engine&) {}
+  // Step 8, before any module renders: build what other modules draw (the UI's backdrop).
+  virtual void prepareRender(Engine&) {}
   // Step 8: draw the frame, then the debug GUI.
   virtual void render(Engine&) {}
   // Step 9: show the frame and pace to the target frame rate.

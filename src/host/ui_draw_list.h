@@ -47,6 +47,9 @@ class UiPainter {
   virtual void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) = 0;
   virtual void destroyTexture(TextureId id) = 0;
   virtual void drawUi(const UiDrawList& list) = 0;
+  // Canvases that sit behind the world (a background picture): drawn right after the frame is
+  // cleared, before the 3D scene. The list stays owned by the caller and valid until the next call.
+  virtual void setBackdrop(const UiDrawList* list) = 0;
 };
 
 }  // namespace host

@@ -283,6 +283,7 @@ void RenderModule::render(Engine& engine) {
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (backdrop_) drawUiList(*backdrop_);
   if (!camera) return;
 
   const Mat4 viewProjection =
@@ -361,8 +362,13 @@ void RenderModule::destroyTexture(TextureId id) {
 }
 
 void RenderModule::drawUi(const UiDrawList& list) {
+  if (!state_->alive) return;
+  drawUiList(list);
+  state_->drawCanvasParticles(Engine::current());
+}
+
+void RenderModule::drawUiList(const UiDrawList& list) {
   State& s = *state_;
-  if (!s.alive) return;
   GlProgram* p = s.program(s.uiShader);
   if (p && !list.commands.empty()) {
     const Mat4 pixels = pixelProjection(Engine::current().app());
@@ -388,7 +394,6 @@ void RenderModule::drawUi(const UiDrawList& list) {
     }
     glBindVertexArray(0);
   }
-  s.drawCanvasParticles(Engine::current());
 }
 
 }  // namespace host

@@ -29,8 +29,13 @@ class RenderModule final : public FrameModule, public UiPainter {
   void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
   void destroyTexture(TextureId id) override;
   void drawUi(const UiDrawList& list) override;
+  void setBackdrop(const UiDrawList* list) override { backdrop_ = list; }
 
  private:
+  // The UI list's triangles alone, over whatever is drawn so far.
+  void drawUiList(const UiDrawList& list);
+
+  const UiDrawList* backdrop_ = nullptr;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,12 +1,15 @@
 #include "host/ui/canvas.h"
 
 #include "host/engine.h"
+#include "host/field_visitor.h"
 #include "host/node.h"
 #include "host/ui/canvas_scaler.h"
 #include "host/ui/ui_layout.h"
 #include "host/ui/ui_rect.h"
 
 namespace host {
+
+void Canvas::describeFields(FieldVisitor& v) { v.field("behindScene", behindScene_); }
 
 void Canvas::onCreate() { applyScreen(); }
 

@@ -15,7 +15,11 @@ namespace host {
 class Canvas final : public Component {
  public:
   std::string_view typeName() const override { return "Canvas"; }
+  void describeFields(FieldVisitor& v) override;
   void onCreate() override;
+
+  // A root canvas drawn behind the 3D scene instead of over it (a background picture).
+  bool behindScene() const { return behindScene_; }
 
   // True when no ancestor carries a canvas.
   bool isRootCanvas() const;
@@ -32,25 +36,41 @@ class Canvas final : public Component {
   // order, nodes in hierarchy order (a parent before its children).
   template <class F>
   static void forEachDrawnNode(const Scene& scene, F&& f);
+  // The same, for the canvases of one layer only: behind the scene or over it.
+  template <class F>
+  static void forEachDrawnNode(const Scene& scene, bool behindScene, F&& f);
 
  private:
+  enum class Layer { Any, Behind, Over };
   template <class F>
-  static void visitDrawn(Node& node, bool onCanvas, F& f);
+  static void visitDrawn(Node& node, bool onCanvas, Layer layer, F& f);
+
+  bool behindScene_ = false;
 };
 
 template <class F>
 void Canvas::forEachDrawnNode(const Scene& scene, F&& f) {
-  for (Node* root : scene.roots()) visitDrawn(*root, false, f);
+  for (Node* root : scene.roots()) visitDrawn(*root, false, Layer::Any, f);
 }
 
 template <class F>
-void Canvas::visitDrawn(Node& node, bool onCanvas, F& f) {
+void Canvas::forEachDrawnNode(const Scene& scene, bool behindScene, F&& f) {
+  for (Node* root : scene.roots()) visitDrawn(*root, false, behindScene ? Layer::Behind : Layer::Over, f);
+}
+
+template <class F>
+void Canvas::visitDrawn(Node& node, bool onCanvas, Layer layer, F& f) {
   if (!node.activeSelf()) return;
-  onCanvas = onCanvas || node.getComponent<Canvas>() != nullptr;
+  if (!onCanvas) {
+    if (const Canvas* canvas = node.getComponent<Canvas>()) {
+      if (layer != Layer::Any && canvas->behindScene() != (layer == Layer::Behind)) return;
+      onCanvas = true;
+    }
+  }
   if (onCanvas) f(node);
   // Index loop: drawing never changes the tree, and this stays safe if a callee ever does.
   const auto& children = node.children();
-  for (std::size_t i = 0; i < children.size(); ++i) visitDrawn(*children[i], onCanvas, f);
+  for (std::size_t i = 0; i < children.size(); ++i) visitDrawn(*children[i], onCanvas, layer, f);
 }
 
 }  // namespace host

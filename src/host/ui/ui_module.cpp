@@ -10,8 +10,9 @@
 
 namespace host {
 
-UiModule::UiModule(UiModuleDef def) : fonts_(def.fontFile, def.atlas) {}
+UiModule::UiModule(UiModuleDef def) : fonts_(def.fontFile, def.atlas) { FontLibrary::setCurrent(&fonts_); }
 
+// The library leaves the current slot itself when it goes.
 UiModule::~UiModule() = default;
 
 void UiModule::updateLayout(Engine& engine) { UiLayout::update(engine.scene(), engine.app(), layoutStamp_); }
@@ -23,23 +24,29 @@ void UiModule::beforeUpdates(Engine& engine) {
   events_.process(engine);
 }
 
-void UiModule::render(Engine& engine) {
+void UiModule::prepareRender(Engine& engine) {
   updateLayout(engine);
   if (!painter_) painter_ = engine.findModule<UiPainter>();
-  buildDrawList(engine.scene(), drawList_);
+  buildDrawList(engine.scene(), backdropList_, true);
+  buildDrawList(engine.scene(), drawList_, false);
   if (!painter_) return;
   uploadAtlas();
-  painter_->drawUi(drawList_);
+  painter_->setBackdrop(&backdropList_);
+}
+
+void UiModule::render(Engine&) {
+  if (painter_) painter_->drawUi(drawList_);
 }
 
 void UiModule::shutdown(Engine&) {
   // The renderer releases every texture with its context; the handles simply go.
+  if (painter_) painter_->setBackdrop(nullptr);
   painter_ = nullptr;
   spriteTextures_.clear();
   atlasTexture_ = 0;
 }
 
-void UiModule::buildDrawList(Scene& scene, UiDrawList& list) {
+void UiModule::buildDrawList(Scene& scene, UiDrawList& list, bool behindScene) {
   // Texts met for the first time rasterise glyphs, and a growing atlas changes every glyph's
   // texture coordinates; when that happens the list is built once more with the final atlas.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -47,7 +54,7 @@ void UiModule::buildDrawList(Scene& scene, UiDrawList& list) {
     const std::uint32_t generation = fonts_.atlas().generation();
     list.clear();
     UiMeshBuilder builder(list, *this);
-    Canvas::forEachDrawnNode(scene, [&](Node& n) { paintNode(n, builder); });
+    Canvas::forEachDrawnNode(scene, behindScene, [&](Node& n) { paintNode(n, builder); });
     if (fonts_.atlas().height() == atlasHeight && fonts_.atlas().generation() == generation) break;
   }
 }

@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "host/frame_module.h"
 #include "host/ui/event_system.h"
@@ -33,6 +35,8 @@ class UiModule final : public FrameModule, private TextureSource {
 
   void pollEvents(Engine& engine) override;
   void beforeUpdates(Engine& engine) override;
+  // Builds both layers' draw lists and hands the backdrop to the painter before the 3D scene draws.
+  void prepareRender(Engine& engine) override;
   void render(Engine& engine) override;
   void shutdown(Engine& engine) override;
 
@@ -41,11 +45,12 @@ class UiModule final : public FrameModule, private TextureSource {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
-  // What the last render step drew (also in headless runs).
+  // What the last render step drew over the scene, and behind it (also in headless runs).
   const UiDrawList& drawList() const { return drawList_; }
+  const UiDrawList& backdropList() const { return backdropList_; }
 
-  // Fills `list` with every active canvas of the scene, in drawing order.
-  void buildDrawList(Scene& scene, UiDrawList& list);
+  // Fills `list` with every active canvas of one layer, in drawing order.
+  void buildDrawList(Scene& scene, UiDrawList& list, bool behindScene = false);
 
   // The screen-pixel centre of the UI node at `path` below the UI root (the first root canvas);
   // none when there is no canvas or no such node. Used by pointer scripts ("down @Start/Vibration").
@@ -61,6 +66,7 @@ class UiModule final : public FrameModule, private TextureSource {
   EventSystem events_;
   UiLayout::Stamp layoutStamp_;
   UiDrawList drawList_;
+  UiDrawList backdropList_;
   UiPainter* painter_ = nullptr;
   TextureId atlasTexture_ = 0;
   int atlasTextureHeight_ = 0;
