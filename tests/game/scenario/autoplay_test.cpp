@@ -85,3 +85,12 @@ TEST(QuitSignal, TerminatedRunSavesItsRecordAndExitsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneratedAssets, CommittedFilesMatchTheGenerator) {
+  const std::string command = "python3 " SUSHI_SOURCE_DIR "/scripts/generate-assets --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/generate-assets and commit what it writes";
+}
+
+}  // namespace
