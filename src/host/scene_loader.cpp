@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 #include "host/component.h"
 #include "host/component_registry.h"
@@ -142,8 +143,8 @@ class JsonFieldReader final : public FieldVisitor {
 // Finds one dotted field path ("Test.logWindow") and writes a text value into it.
 class OverrideWriter final : public FieldVisitor {
  public:
-  OverrideWriter(std::string_view path, const std::string& value, const std::string& label)
-      : path_(path), value_(value), label_(label) {}
+  OverrideWriter(std::string_view path, const std::string& value, std::string label)
+      : path_(path), value_(value), label_(std::move(label)) {}
   bool found() const { return found_; }
 
   void field(std::string_view name, bool& v) override {
@@ -241,7 +242,7 @@ class OverrideWriter final : public FieldVisitor {
 
   std::string_view path_;
   const std::string& value_;
-  const std::string& label_;
+  std::string label_;  // owned: callers build it as a temporary ("Type.field")
   bool found_ = false;
 };
 
