@@ -74,14 +74,15 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
     else
       FT_Done_Face(face);
   }
-  if (g_library == nullptr) g_library = this;
 }
 
 FontLibrary::~FontLibrary() {
-  if (g_library == this) g_library = nullptr;
+  if (g_library == this) g_library = nullptr;  // never leave texts pointing at a closed font
 }
 
 FontLibrary* FontLibrary::current() { return g_library; }
+
+void FontLibrary::setCurrent(FontLibrary* library) { g_library = library; }
 
 std::string FontLibrary::familyName(TextFace face) const {
   const FT_Face f = ft_->faces[static_cast<int>(face)];

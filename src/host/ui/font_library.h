@@ -2,8 +2,8 @@
 // The UI's font: one CJK font collection (a .ttc of CFF faces) opened with FreeType, one face per
 // text language, and a cache of the glyphs rasterised so far, packed into a GlyphAtlas. Glyphs are
 // rasterised the first time a text needs them at a pixel size, never whole ranges up front, so
-// the atlas grows with what is on screen. One library exists at a time; FontLibrary::current()
-// names it for text layout.
+// the atlas grows with what is on screen. The UI module makes its library the current one, which
+// every Text lays out with; other libraries (tools, tests) stay out of the way.
 
 #include <cstdint>
 #include <filesystem>
@@ -51,8 +51,9 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // The library in use, or nullptr when none is open.
+  // The library texts lay out with, or nullptr when no UI is running.
   static FontLibrary* current();
+  static void setCurrent(FontLibrary* library);
 
   // The glyph of a code point, rasterised into the atlas on first use. A code point the face
   // lacks gives the face's missing-glyph box. When the atlas is full the cache and the atlas are

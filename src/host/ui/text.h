@@ -4,6 +4,9 @@
 // alpha times the text's); with it off the markup is shown as written. The layout is redone only
 // when something it depends on changes (string, size, rectangle, on-screen scale, face), so an
 // unchanged text costs a copy of its quads per frame.
+//
+// The CJK font's lines are tall: a line of a 40-unit font needs about 58 units of height
+// (1.45 em). With vertical truncation a rectangle lower than that shows no line at all.
 
 #include <string>
 

@@ -88,11 +88,9 @@ void UiRect::setSizeDelta(Vec2 size) {
 
 void UiRect::setAnchoredPosition(Vec2 position) {
   anchoredPosition_ = position;
-  if (!laidOut_) {
-    applyLayout();
-    return;
-  }
-  applyLayout();
+  const bool firstLayout = !laidOut_;
+  applyLayout();  // a first layout places the node at anchoredPosition_ already
+  if (firstLayout) return;
   Vec3 local = node().localPosition();
   local.x = appliedReference_.x + position.x;
   local.y = appliedReference_.y + position.y;
