@@ -1,6 +1,7 @@
 // The floor for the start-up figures: the least an SDL2 + OpenGL program does before its first
 // frame is on screen. It opens a window (or, with --offscreen, SDL's offscreen driver with Mesa's
 // software renderer) with the same context settings as the game, clears, presents once and exits.
+// The figures are whole-process times, start to exit.
 // `bench/run-render` times it next to the game.
 
 #include <SDL.h>
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
   glClearColor(0.55f, 0.78f, 0.92f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  // Like the game, close the window but leave SDL's video to the end of the process, so both
+  // figures carry the same teardown.
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
 }

@@ -14,7 +14,9 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
   GLint length = 0;
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  GLsizei written = 0;
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), &written, log.data());
+  log.resize(static_cast<std::size_t>(written));
   error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
   glDeleteShader(shader);
   return 0;
@@ -41,7 +43,9 @@ GlProgram::GlProgram(const Shader& shader) {
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
+    GLsizei written = 0;
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), &written, log.data());
+    log.resize(static_cast<std::size_t>(written));
     error_ = "link: " + log;
     glDeleteProgram(program);
     return;

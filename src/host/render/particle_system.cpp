@@ -45,7 +45,7 @@ void ParticleSystem::describeFields(FieldVisitor& v) {
   ParticleSettings& s = settings_;
   v.field("duration", s.duration);
   v.field("looping", s.looping);
-  v.field("playOnAwake", s.playOnAwake);
+  v.field("playOnEnable", s.playOnEnable);
   v.field("rateOverTime", s.rateOverTime);
   v.field("burstTimes", s.burstTimes);
   v.field("burstCounts", s.burstCounts);
@@ -79,7 +79,7 @@ void ParticleSystem::onCreate() {
 }
 
 void ParticleSystem::onEnable() {
-  if (settings_.playOnAwake) play(false);
+  if (settings_.playOnEnable) play(false);
 }
 
 void ParticleSystem::onLateUpdate() { simulate(Engine::current().clock().deltaTime()); }

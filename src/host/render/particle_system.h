@@ -30,7 +30,7 @@ struct ParticleSettings {
 
   float duration = 5;  // seconds of one emission cycle
   bool looping = true;
-  bool playOnAwake = true;
+  bool playOnEnable = true;  // starts a cycle whenever the component is enabled (creation included)
   float rateOverTime = 10;          // particles per second while emitting
   std::vector<float> burstTimes;    // seconds into the cycle
   std::vector<float> burstCounts;   // particles per burst, matched to burstTimes by position

@@ -104,7 +104,7 @@ TEST_F(SystemFuncParticles, ActivateTrueShowsTheNodeAndPlaysEverySystemBelow) {
   host::ParticleSystem& top = burst(confetti);
   host::ParticleSystem& below = burst(m.node("Below", &confetti));
   for (host::ParticleSystem* s : {&top, &below}) {
-    s->settings().playOnAwake = false;
+    s->settings().playOnEnable = false;
     s->stopEmitting();
   }
   confetti.setActive(false);
