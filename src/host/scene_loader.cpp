@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "host/color_parse.h"
 #include "host/component.h"
 #include "host/component_registry.h"
 #include "host/field_visitor.h"
@@ -64,7 +65,15 @@ class JsonFieldReader final : public FieldVisitor {
     if (const json* j = take(name)) v = vec<3>(*j, name);
   }
   void field(std::string_view name, Color& v) override {
-    if (const json* j = take(name)) v = vec<4>(*j, name);
+    const json* j = take(name);
+    if (!j) return;
+    if (j->is_string()) {
+      const auto parsed = parseHtmlColor(j->get<std::string>());
+      if (!parsed) fail(name, "a colour ([r, g, b, a] or an HTML colour text), found " + j->dump());
+      v = *parsed;
+      return;
+    }
+    v = vec<4>(*j, name);
   }
   void field(std::string_view name, std::vector<std::string>& v) override {
     if (const json* j = take(name)) {

@@ -64,7 +64,7 @@ TEST_F(SceneLoading, BuildsNodesComponentsAndFields) {
   scene(R"({"nodes": [
     {"name": "Root", "position": [1, 2, 3], "rotation": [0, 90, 0],
      "components": [{"type": "Tuning", "speed": 2.5, "count": 4, "label": "hi", "offset": [1, 0, 0],
-                     "tint": [0.5, 0.5, 0.5, 1], "codes": ["#fff"], "axis": "Z", "Test": {"logWindow": true}}],
+                     "tint": "#ff000080", "codes": ["#fff"], "axis": "Z", "Test": {"logWindow": true}}],
      "children": [{"name": "Panel", "active": false}, {"template": "Object/Piece", "name": "Held"}]}]})");
   engine->loadScene("Main");
   host::Node* root = engine->scene().findByName("Root");
@@ -75,6 +75,7 @@ TEST_F(SceneLoading, BuildsNodesComponentsAndFields) {
   EXPECT_EQ(t->count, 4);
   EXPECT_EQ(t->label, "hi");
   EXPECT_EQ(t->axis, Tuning::Axis::Z);
+  EXPECT_EQ(t->tint, host::Color(1, 0, 0, 128.0f / 255));
   EXPECT_TRUE(t->logWindow);
   EXPECT_EQ(t->codes, std::vector<std::string>{"#fff"});
   EXPECT_FALSE(root->find("Panel")->activeSelf());
@@ -121,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/Scenes/Main.json: /nodes/0/components/0/Test/logWindw: unknown field \"logWindw\""},
         ErrorCase{R"({"nodes": [{"template": "Object/Missing"}]})",
                   "assets/Scenes/Main.json: missing template \"Object/Missing\" (no file assets/Object/Missing.json)"},
+        ErrorCase{R"({"nodes": [{"components": [{"type": "Tuning", "tint": "#12"}]}]})",
+                  "assets/Scenes/Main.json: /nodes/0/components/0/tint: expected a colour ([r, g, b, a] or an HTML "
+                  "colour text), found \"#12\""},
         ErrorCase{R"({"nodes": [{"position": [1, 2]}]})",
                   "assets/Scenes/Main.json: /nodes/0/position: expected a list of 3 numbers, found [1,2]"},
         ErrorCase{R"({"nodes": [{"nmae": "A"}]})", "assets/Scenes/Main.json: /nodes/0/nmae: unknown node key \"nmae\""},
