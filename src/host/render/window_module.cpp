@@ -226,6 +226,9 @@ void WindowModule::present(Engine& engine) {
   for (const auto& pass : s.beforePresent) pass(engine);
   if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
   SDL_GL_SwapWindow(s.window);
+  // The offscreen surface is a pbuffer, whose swap is a no-op: without a finish the software
+  // renderer queues every frame's work and memory (about 2 MB a frame of the game).
+  if (s.config.mode == RunMode::Offscreen) glFinish();
   if (s.config.mode == RunMode::Windowed) s.pace(engine);
 }
 
