@@ -1,0 +1,222 @@
+// Bad input given to the real `sushi` process: each case must end the way the README promises
+// (exit code), say what is wrong and where (the message names the file, line or flag), never
+// crash or hang, and keep whatever good data was there (a damaged record is moved aside, not
+// deleted; a good record is never overwritten by a failed start).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/prefs_store.h"
+#include "process_run.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders one case works in: a private copy of the assets it may damage, a data folder and a
+// scratch folder for inputs.
+struct Workspace {
+  test::TempDir root;
+  fs::path assets = root.path() / "assets";
+  fs::path data = root.path() / "data";
+  Workspace() {
+    fs::copy(SUSHI_ASSET_DIR, assets, fs::copy_options::recursive);
+    fs::create_directories(data);
+  }
+  fs::path write(const std::string& relative, const std::string& content) const { return root.write(relative, content); }
+  std::vector<std::string> headless(const std::vector<std::string>& more) const {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", data.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+};
+
+void storeGoodRecord(const fs::path& dataDir, int money) {
+  host::PrefsStore store(dataDir);
+  store.setInt("vibration", 1);
+  store.setInt("level", 3);
+  store.setInt("money", money);
+  store.setInt("playNum", 4);
+  store.setString("startDateTime", "2026/01/02 03:04:05");
+  store.save();
+}
+
+std::vector<fs::path> filesNamed(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+struct BadInputCase {
+  std::string name;
+  // Damages the workspace and returns the flags of the run.
+  std::function<std::vector<std::string>(Workspace&)> prepare;
+  int exitCode;
+  // Each must appear in the output; "@DATA@" and "@ASSETS@" stand for the case's folders.
+  std::vector<std::string> messages;
+  // What must still hold after the run (good data kept, damaged data kept aside).
+  std::function<void(const Workspace&)> afterwards = [](const Workspace&) {};
+  std::vector<std::string> environment = {};
+};
+
+std::string expand(std::string text, const Workspace& w) {
+  for (const auto& [marker, value] : {std::pair{std::string("@DATA@"), w.data.string()},
+                                      std::pair{std::string("@ASSETS@"), w.assets.string()}}) {
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+      text.replace(at, marker.size(), value);
+  }
+  return text;
+}
+
+const std::string kNotADatabase(4096, 'x');
+
+std::vector<BadInputCase> cases() {
+  return {
+      {"PrefsFileIsNotADatabase",
+       [](Workspace& w) {
+         w.write("data/prefs.sqlite3", kNotADatabase);
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"prefs: @DATA@/prefs.sqlite3 was damaged", "moved it to @DATA@/prefs.sqlite3.damaged-"},
+       [](const Workspace& w) {
+         const auto kept = filesNamed(w.data, "prefs.sqlite3.damaged-");
+         ASSERT_EQ(kept.size(), 1u);
+         EXPECT_EQ(test::readText(kept[0]), kNotADatabase) << "the damaged file must be kept as it was";
+         host::PrefsStore fresh(w.data);
+         EXPECT_TRUE(fresh.hasKey("startDateTime")) << "the run saved a new record";
+       }},
+      {"PrefsFileIsTruncated",
+       [](Workspace& w) {
+         {
+           host::PrefsStore store(w.data);
+           for (int i = 0; i < 400; ++i) store.setString("filler" + std::to_string(i), std::string(100, 'f'));
+           store.save();
+         }
+         storeGoodRecord(w.data, 777);
+         const auto file = w.data / "prefs.sqlite3";
+         fs::resize_file(file, fs::file_size(file) / 2);
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"prefs: @DATA@/prefs.sqlite3 was damaged"},
+       [](const Workspace& w) { EXPECT_EQ(filesNamed(w.data, "prefs.sqlite3.damaged-").size(), 1u); }},
+      {"DataFolderCannotBeCreated",
+       [](Workspace& w) {
+         // A regular file where a folder is needed: unwritable even for root.
+         w.write("blocker", "a file");
+         return std::vector<std::string>{"--headless", "--autoplay", "--frames", "60", "--data-dir",
+                                         (w.root.path() / "blocker" / "data").string()};
+       },
+       0,
+       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory only"}},
+      {"SceneFileIsMissing", [](Workspace& w) { return w.headless({"--frames", "10", "--scene", "Nowhere"}); }, 1,
+       {"Nowhere.json"},
+       [](const Workspace& w) {
+         host::PrefsStore store(w.data);
+         EXPECT_EQ(store.getInt("money"), 555) << "a failed start must not touch the record";
+       }},
+      {"SceneFileIsBrokenJson",
+       [](Workspace& w) {
+         const auto file = w.assets / "Scenes" / "Main.json";
+         const std::string text = test::readText(file);
+         w.write("assets/Scenes/Main.json", text.substr(0, text.size() / 2));
+         return w.headless({"--frames", "10"});
+       },
+       1,
+       {"Main.json", "line"},
+       [](const Workspace& w) { EXPECT_EQ(host::PrefsStore(w.data).getInt("money"), 555); }},
+      {"TemplateFileIsBrokenJson",
+       [](Workspace& w) {
+         for (int n = 1; n <= 6; ++n) w.write("assets/Object/Sushi" + std::to_string(n) + ".json", "{\"name\": ");
+         return w.headless({"--frames", "3000"});
+       },
+       1,
+       {"Object/Sushi", ".json"}},
+      {"TemplateFileIsMissing",
+       [](Workspace& w) {
+         fs::remove(w.assets / "Ui" / "Money.json");
+         return w.headless({"--frames", "3000"});
+       },
+       1,
+       {"Ui/Money"}},
+      {"KeywordTableHasBrokenRows",
+       [](Workspace& w) {
+         w.write("assets/Text/keywords.csv",
+                 "KEY,JP,EN\nTitle\n,,,,,,,,,,,,,,,,,,,,,,,,,,,\n\xff\xfe\x00garbage\nTapToStart,only one\n" +
+                     std::string(100000, ',') + "\n");
+         return w.headless({"--frames", "600", "--system-language", "English"});
+       },
+       0,
+       {}},
+      {"PointerScriptIsBroken",
+       [](Workspace& w) {
+         const auto script = w.write("input/taps.txt", "10 down 100 200\n20 up\n30 sideways 1 2\n");
+         return w.headless({"--frames", "60", "--input", script.string()});
+       },
+       2,
+       {"--input: ", "taps.txt", "3"}},
+      {"UnknownFlag", [](Workspace& w) { return w.headless({"--fast"}); }, 2, {"unknown flag \"--fast\"", "usage:"}},
+      {"FramesIsNegative", [](Workspace& w) { return w.headless({"--frames", "-5"}); }, 2,
+       {"--frames: \"-5\" is not a valid number"}},
+      {"FrameTimeIsNotANumber", [](Workspace& w) { return w.headless({"--dt", "nan"}); }, 2,
+       {"--dt: the frame time must be above 0 seconds"}},
+      {"FrameTimeIsInfinite", [](Workspace& w) { return w.headless({"--dt", "inf"}); }, 2,
+       {"--dt: the frame time must be above 0 seconds"}},
+      {"ScreenHasNoHeight", [](Workspace& w) { return w.headless({"--screen", "540x"}); }, 2, {"--screen: "}},
+      {"OverrideOfAFieldThatDoesNotExist",
+       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.noSuchField=1"}); }, 1,
+       {"--set", "GameSetting.Test.noSuchField"}},
+      {"OverrideWithAValueThatDoesNotFit",
+       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.gameSpeed=fast"}); }, 1,
+       {"GameSetting.Test.gameSpeed", "fast"}},
+      {"FontIsMissing",
+       [](Workspace& w) {
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string()};
+       },
+       1,
+       {"UI font \"@ASSETS@/no-such-font.ttc\" not found", "SUSHI_FONT"},
+       [](const Workspace&) {},
+       {"SUSHI_FONT=@ASSETS@/no-such-font.ttc"}},
+      {"FontIsNotAFont",
+       [](Workspace& w) {
+         w.write("assets/broken.ttc", std::string(2048, '\x7f'));
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string()};
+       },
+       1,
+       {"UI font \"@ASSETS@/broken.ttc\" is not a font FreeType can read"},
+       [](const Workspace&) {},
+       {"SUSHI_FONT=@ASSETS@/broken.ttc"}},
+  };
+}
+
+class BadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, EndsAsDocumentedWithAMessageAndKeepsGoodData) {
+  const BadInputCase& c = GetParam();
+  Workspace w;
+  storeGoodRecord(w.data, 555);
+  const std::vector<std::string> args = c.prepare(w);
+  std::vector<std::string> environment = {"SUSHI_ASSETS=" + w.assets.string()};
+  for (const std::string& entry : c.environment) environment.push_back(expand(entry, w));
+  const auto output = w.root.path() / "output.txt";
+  const test::ProcessEnd end = test::runSushi(args, output, environment);
+  const std::string text = test::readText(output);
+  ASSERT_TRUE(end.exited) << end.describe() << "\n" << text;
+  EXPECT_EQ(end.code, c.exitCode) << text;
+  for (const std::string& message : c.messages)
+    EXPECT_NE(text.find(expand(message, w)), std::string::npos) << "no \"" << expand(message, w) << "\" in:\n" << text;
+  EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
+  EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
+  c.afterwards(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
