@@ -68,9 +68,9 @@ TEST_F(UiText, GlyphsAreRasterisedOnlyWhenShownAtTheirOnScreenSize) {
   f.engine().runFrame();
   EXPECT_EQ(t.layout().pixelSize(), 20) << "rasterised for the pixels it covers";
   EXPECT_EQ(fonts.cachedGlyphCount(), 6u);
-  EXPECT_NEAR(t.layout().blockSize().y, f.ui.fonts().metrics(host::TextFace::Japanese, 40).ascender / 40 * 40 -
-                                            f.ui.fonts().metrics(host::TextFace::Japanese, 40).descender, 3.0f)
-      << "the size in local units stays that of a 40-unit font";
+  const host::FaceMetrics full = fonts.metrics(host::TextFace::Japanese, 40);
+  EXPECT_NEAR(t.layout().blockSize().y, full.ascender - full.descender, 3)
+      << "in local units the line is still that of a 40-unit font";
 }
 
 TEST_F(UiText, WrapsAtSpacesAndBetweenCjkCharactersWithinTheWidth) {
@@ -165,9 +165,8 @@ TEST_F(UiText, RichTextSpansColourGlyphsAndMarkupShowsWhenOff) {
 
   t.setRichText(false);
   t.setVerticalOverflow(host::VerticalOverflow::Overflow);
-  std::size_t visible = 0;
-  for (char c : std::string("<color=#ff000080></color>")) visible += c != ' ';
-  EXPECT_EQ(t.layout().glyphs().size(), visible + 2) << "every character of the markup is shown";
+  EXPECT_EQ(t.layout().glyphs().size(), std::string("<color=#ff000080></color>").size() + 2)
+      << "every character of the markup is shown";
 }
 
 TEST(FontLibrary, AtlasGrowsThenStartsOverWhenFullAndAMissingFontIsAClearError) {
