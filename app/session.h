@@ -11,7 +11,8 @@ namespace app {
 
 class Session {
  public:
-  // Throws host::SceneDataError (broken data) or app::CommandLineError (an unreadable --input).
+  // Throws host::SceneDataError (broken data), host::FontError (no usable font) or app::CommandLineError
+  // (an unreadable --input).
   explicit Session(RunOptions options);
   ~Session();
 
