@@ -174,3 +174,36 @@ TEST(UiDrawing, ImageWithoutRectangleIsTheDefaultSquareAroundItsNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiDrawing, BorderKeepsTheSpriteEdgesAndStretchesTheMiddle) {
+  test::UiFixture f;
+  host::Image& image = square(f);
+  auto sprite = std::make_shared<host::Sprite>();
+  sprite->width = 64;
+  sprite->height = 32;
+  sprite->pixels.assign(64 * 32 * 4, 255);
+  image.setSprite(sprite);
+  image.setBorder(16);
+  f.engine().runFrame();
+  const auto& v = f.ui.drawList().vertices;
+  ASSERT_EQ(v.size(), 36u);  // nine quads
+  float minU = 1, maxU = 0, minV = 1, maxV = 0;
+  std::vector<float> us, vs;
+  for (const host::UiVertex& vertex : v) {
+    us.push_back(vertex.uv.x);
+    vs.push_back(vertex.uv.y);
+  }
+  for (float u : us) minU = std::min(minU, u), maxU = std::max(maxU, u);
+  for (float w : vs) minV = std::min(minV, w), maxV = std::max(maxV, w);
+  EXPECT_FLOAT_EQ(minU, 0);
+  EXPECT_FLOAT_EQ(maxU, 1);
+  EXPECT_NE(std::find(us.begin(), us.end(), 0.25f), us.end());   // 16 of 64 pixels
+  EXPECT_NE(std::find(vs.begin(), vs.end(), 0.5f), vs.end());    // 16 of 32 pixels
+  image.setFillAmount(0.5f);  // a partly filled image stretches as before
+  f.engine().runFrame();
+  EXPECT_EQ(f.ui.drawList().vertices.size(), 4u);
+}
+
+}  // namespace

@@ -29,7 +29,9 @@ void Image::describeFields(FieldVisitor& v) {
   describeGraphicFields(v);
   v.field("fillAmount", fillAmount_);
   v.enumField("fillMethod", fillMethod_, {"Horizontal", "Vertical", "Radial"});
+  v.field("border", border_);
   fillAmount_ = clampFill(fillAmount_);
+  border_ = std::max(0.0f, border_);
   spriteResolved_ = false;
 }
 
@@ -60,6 +62,10 @@ void Image::paint(UiMeshBuilder& builder, const GraphicPaint& paint) const {
   builder.useTexture(picture ? builder.textures().spriteTexture(picture) : 0, false);
   const Color color = paintedColor(this->color(), paint);
   const Rect rect = localRect();
+  if (picture && border_ > 0 && fillAmount_ >= 1) {
+    paintSliced(builder, rect, *picture, color);
+    return;
+  }
   switch (fillMethod_) {
     case FillMethod::Horizontal: {
       const float right = rect.min.x + rect.width() * fillAmount_;
@@ -75,6 +81,20 @@ void Image::paint(UiMeshBuilder& builder, const GraphicPaint& paint) const {
       paintRadial(builder, rect, color);
       break;
   }
+}
+
+void Image::paintSliced(UiMeshBuilder& builder, const Rect& rect, const Sprite& picture, Color color) const {
+  // Nine quads: the corners keep `border` units, the edges stretch one way, the middle both ways.
+  const float bx = std::min(border_, rect.width() / 2), by = std::min(border_, rect.height() / 2);
+  const float u = std::min(border_ / static_cast<float>(std::max(picture.width, 1)), 0.5f);
+  const float v = std::min(border_ / static_cast<float>(std::max(picture.height, 1)), 0.5f);
+  const float xs[4] = {rect.min.x, rect.min.x + bx, rect.max.x - bx, rect.max.x};
+  const float ys[4] = {rect.min.y, rect.min.y + by, rect.max.y - by, rect.max.y};
+  const float us[4] = {0, u, 1 - u, 1};
+  const float vs[4] = {1, 1 - v, v, 0};  // texture rows run from the top
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      builder.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
 }
 
 void Image::paintRadial(UiMeshBuilder& builder, const Rect& rect, Color color) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // A UI image: a sprite (a PNG resource path such as "Image/background1") or, without one, a plain
 // rectangle in its colour. The fill amount (0..1, clamped on every write) shows part of the
 // image: from the left (horizontal), from the bottom (vertical) or clockwise from twelve
@@ -34,17 +35,23 @@ class Image final : public Graphic {
   void setFillAmount(float amount);
   FillMethod fillMethod() const { return fillMethod_; }
   void setFillMethod(FillMethod method) { fillMethod_ = method; }
+  // Sprite pixels at each edge that keep their size when the image stretches (rounded corners);
+  // 0 stretches the whole picture. Applies to a full image; a partly filled one stretches.
+  float border() const { return border_; }
+  void setBorder(float border) { border_ = std::max(0.0f, border); }
 
   void paint(UiMeshBuilder& builder, const GraphicPaint& paint) const override;
 
  private:
   void paintRadial(UiMeshBuilder& builder, const Rect& rect, Color color) const;
+  void paintSliced(UiMeshBuilder& builder, const Rect& rect, const Sprite& picture, Color color) const;
 
   std::string spritePath_;
   mutable std::shared_ptr<const Sprite> sprite_;
   mutable bool spriteResolved_ = false;
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::Horizontal;
+  float border_ = 0;
 };
 
 }  // namespace host
