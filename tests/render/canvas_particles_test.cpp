@@ -46,3 +46,33 @@ TEST(CanvasParticles, DrawInScreenPixelsOverTheUi) {
 }
 
 }  // namespace
+
+namespace {
+
+// Particles under a canvas move in three dimensions like any others (a sphere emitter throws them
+// along z too); they must stay on the screen plane's picture, not be clipped by depth.
+TEST(CanvasParticles, ParticlesThrownAlongZStayVisible) {
+  constexpr const char* kBurst = R"({"nodes": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1]}]},
+    {"name": "UI", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+      {"name": "Burst", "components": [{"type": "UiRect"}, {"type": "ParticleSystem",
+        "looping": false, "rateOverTime": 0, "burstTimes": [0], "burstCounts": [200], "startLifetime": [10, 10],
+        "startSpeed": [300, 300], "startSize": [10, 10], "look": "Square", "shape": "Sphere",
+        "startColorA": [1, 0, 0, 1], "startColorB": [1, 0, 0, 1]}]}]}
+  ]})";
+  test::TempDir assets;
+  assets.write("Scenes/Burst.json", kBurst);
+  std::filesystem::copy(std::filesystem::path(SUSHI_ASSET_DIR) / "Shader", assets.path() / "Shader");
+  const test::Screenshot shot = test::renderOffscreen(10, {"--scene", "Burst", "--screen", "540x960"}, assets.path());
+  ASSERT_EQ(shot.width, 540);
+  int red = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const auto p = shot.at(x, y);
+      red += p[0] > 200 && p[1] < 40 && p[2] < 40;
+    }
+  // 200 squares of 10 x 10 pixels, many overlapping: well over a few hundred red pixels.
+  EXPECT_GT(red, 2000);
+}
+
+}  // namespace

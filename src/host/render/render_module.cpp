@@ -70,8 +70,12 @@ bool underCanvas(const Node& node) {
 }
 
 // Screen pixels, origin bottom left, to clip space: what the UI and canvas particles draw in.
+// Depth is not tested there, but it still clips: the wide range keeps canvas particles, whose cone
+// throws them along z as well as x and y, from vanishing a few pixels off the screen plane.
 Mat4 pixelProjection(const Application& app) {
-  return glm::ortho(0.0f, static_cast<float>(app.screenWidth()), 0.0f, static_cast<float>(app.screenHeight()), -1.0f, 1.0f);
+  constexpr float kDepth = 1e6f;
+  return glm::ortho(0.0f, static_cast<float>(app.screenWidth()), 0.0f, static_cast<float>(app.screenHeight()), -kDepth,
+                    kDepth);
 }
 
 void useBlend(ParticleSettings::Blend blend) {
