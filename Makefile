@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: play test deps build build-asan unit unit-asan bench clean
+.PHONY: play test deps build build-asan unit unit-asan fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -26,10 +26,14 @@ unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
 
-test: unit unit-asan
+# The libFuzzer targets (clang), FUZZ_SECONDS each (default 10); see fuzz/run.
+fuzz: deps
+	JOBS=$(JOBS) fuzz/run
+
+test: unit unit-asan fuzz
 
 bench: build
 	bench/run-all
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

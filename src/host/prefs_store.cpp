@@ -60,10 +60,16 @@ std::string describe(sqlite3* db, int resultCode) {
 
 void check(sqlite3* db, int resultCode, std::string_view action) {
   if (resultCode == SQLITE_OK || resultCode == SQLITE_ROW || resultCode == SQLITE_DONE) return;
+  // Only failures of the surroundings leave the file alone. Anything else comes from the file's
+  // own bytes: besides NOTADB and CORRUPT, a damaged schema can read as a plain ERROR
+  // ("unsupported file format"), and treating that as unreachable would lose every later save.
   const int primaryCode = resultCode & 0xff;
-  const FailureKind kind = primaryCode == SQLITE_NOTADB || primaryCode == SQLITE_CORRUPT
-                               ? FailureKind::Damaged
-                               : FailureKind::Unusable;
+  const bool surroundings = primaryCode == SQLITE_CANTOPEN || primaryCode == SQLITE_PERM ||
+                            primaryCode == SQLITE_READONLY || primaryCode == SQLITE_IOERR ||
+                            primaryCode == SQLITE_FULL || primaryCode == SQLITE_BUSY ||
+                            primaryCode == SQLITE_LOCKED || primaryCode == SQLITE_NOMEM ||
+                            primaryCode == SQLITE_AUTH || primaryCode == SQLITE_NOLFS;
+  const FailureKind kind = surroundings ? FailureKind::Unusable : FailureKind::Damaged;
   throw StoreFailure{kind, std::string(action) + ": " + describe(db, resultCode)};
 }
 

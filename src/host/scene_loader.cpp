@@ -372,6 +372,11 @@ json parseJsonText(const std::string& text, const std::string& file) {
     std::string what = e.what();
     if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
     throw SceneDataError(file, "line " + std::to_string(line) + ", column " + std::to_string(column), what);
+  } catch (const json::out_of_range& e) {
+    // A number beyond double's range ("1e999"); the parser gives no position for it.
+    std::string what = e.what();
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    throw SceneDataError(file, "", what);
   }
 }
 

@@ -123,11 +123,11 @@ void SimulatedAdMediation::deliverEvents(double gameTime) {
     if (u.failure != 0) {
       u.state = State::Idle;
       auto& failed = interstitial ? events_.interstitialLoadFailed : events_.rewardedLoadFailed;
-      post([&failed, id, code = u.failure] { failed.emit(id, code); });
+      post([&failed, unitId = id, code = u.failure] { failed.emit(unitId, code); });
     } else {
       u.state = State::Ready;
       auto& loaded = interstitial ? events_.interstitialLoaded : events_.rewardedLoaded;
-      post([&loaded, id] { loaded.emit(id); });
+      post([&loaded, unitId = id] { loaded.emit(unitId); });
     }
   }
   if (!shown_.adUnitId.empty() && config_.selfClosing && now_ + kTimeTolerance >= shown_.closesAt) close();

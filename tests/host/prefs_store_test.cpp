@@ -371,6 +371,15 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes.seekp(36);
                      bytes.write("\0\0\0\7", 4);
                    }},
+        DamageCase{"UnsupportedSchemaFormat",
+                   [](const fs::path& file) {
+                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
+                     // The header's schema format number (big-endian, offset 44) beyond the known
+                     // 1..4: SQLite answers a plain error, not "corrupt", yet the file is unusable.
+                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+                     bytes.seekp(44);
+                     bytes.write("\0\0\0\5", 4);
+                   }},
         DamageCase{"OtherSchema",
                    [](const fs::path& file) {
                      createSqlite(file, "CREATE TABLE scores(player TEXT, points INTEGER);"
