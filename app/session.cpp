@@ -3,16 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "game/character/character_components.h"
-#include "game/device/device_components.h"
-#include "game/flow/scene_keeper.h"
+#include "game/component_types.h"
 #include "game/play/auto_player.h"
-#include "game/play/play_manager.h"
-#include "game/gallery/gallery_components.h"
-#include "game/input/input_components.h"
-#include "game/localize/localize_components.h"
-#include "game/services/service_components.h"
-#include "game/settings/settings_components.h"
 #include "host/log.h"
 #include "host/physics/physics.h"
 #include "host/pointer_script.h"
@@ -25,33 +17,12 @@
 #include "platform/platform_sdks.h"
 
 namespace app {
-namespace {
-
-void registerComponentTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  host::registerPhysicsComponents();
-  host::registerUiComponents();
-  game::registerDeviceComponents();
-  game::registerInputComponents();
-  game::registerServiceComponents();
-  game::registerLocalizeComponents();
-  game::registerSettingsComponents();
-  host::registerRenderComponents();
-  game::registerFlowComponents();
-  game::registerPlayComponents();
-  game::registerCharacterComponents();
-  game::registerGalleryComponents();
-}
-
-}  // namespace
 
 Session::Session(RunOptions options) : options_(std::move(options)) {
   host::Log::setEnabled(options_.log);
   host::Log::setForcedOn(options_.log);
   host::Log::setFramePrefix(options_.logFrames);
-  registerComponentTypes();
+  game::registerAllComponentTypes();
   engine_ = std::make_unique<host::Engine>(options_.engine);
   platform::installPlatformSdks(*engine_);
   host::Physics::install(*engine_);
