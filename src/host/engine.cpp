@@ -74,7 +74,15 @@ void Engine::loadScene(const std::string& name) {
   for (Node* root : roots) scene_.awaken(*root);
 }
 
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+double secondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+}  // namespace
+
 void Engine::runFrame(float realSeconds) {
+  const auto frameStart = SteadyClock::now();
   SequenceScheduler& scheduler = SequenceScheduler::instance();
   Log::setFrame(clock_.frameCount());
 
@@ -89,6 +97,7 @@ void Engine::runFrame(float realSeconds) {
 
   // 3. Physics in fixed steps of scaled time.
   fixedAccumulator_ += clock_.deltaTime();
+  const auto fixedStart = SteadyClock::now();
   for (int steps = 0; fixedAccumulator_ >= kFixedStep; ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
       fixedAccumulator_ = 0;  // drop what cannot be caught up with
@@ -97,6 +106,7 @@ void Engine::runFrame(float realSeconds) {
     for (auto& m : modules_) m->fixedStep(*this, kFixedStep);
     fixedAccumulator_ -= kFixedStep;
   }
+  frameCost_.fixedStepSeconds += secondsSince(fixedStart);
 
   // 4. First-frame hooks, the UI event system, then the frame updates.
   scene_.runFirstFrameHooks();
@@ -120,6 +130,8 @@ void Engine::runFrame(float realSeconds) {
   for (auto& m : modules_) m->prepareRender(*this);
   for (auto& m : modules_) m->render(*this);
   for (auto& m : modules_) m->present(*this);
+  frameCost_.frameSeconds += secondsSince(frameStart);
+  ++frameCost_.frames;
 }
 
 void Engine::run(std::optional<std::uint64_t> maxFrames) {

@@ -39,6 +39,14 @@ struct EngineConfig {
   std::string systemLanguage = "English";
 };
 
+// Steady-clock time spent in the engine's frames, summed since it started: whole frames, and the
+// fixed (physics) steps inside them (a paced window's wait is part of its frame). Benchmarks read it to tell the game's own work from physics.
+struct FrameCost {
+  std::uint64_t frames = 0;
+  double frameSeconds = 0;
+  double fixedStepSeconds = 0;
+};
+
 class Engine {
  public:
   // Physics runs in fixed steps of this much scaled game time.
@@ -87,6 +95,8 @@ class Engine {
   // Runs the debug-GUI hook of every active component (called by the renderer, or headless).
   void runDebugGuiHooks();
 
+  const FrameCost& frameCost() const { return frameCost_; }
+
  private:
   EngineConfig config_;
   Scene scene_;
@@ -98,6 +108,7 @@ class Engine {
   std::vector<std::unique_ptr<FrameModule>> modules_;
   std::vector<Component*> updateList_;
   float fixedAccumulator_ = 0;
+  FrameCost frameCost_;
   bool quitNotified_ = false;
 };
 

@@ -20,6 +20,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "app/session.h"
 #include "game/flow/master_data.h"
 #include "host/node.h"
+#include "host/resources.h"
 #include "host/scene.h"
 #include "test_support.h"
 
@@ -99,6 +100,10 @@ struct PlayStart {
 TEST(Soak, NodeCountAndHeapReturnToTheSameValueAtEveryPlay) {
   const std::uint64_t frames = soakFrames();
   AutoplayRun run;
+  // The clear screen swaps in one of three background pictures at random, each decoded and cached
+  // on first use (half a megabyte apiece): load them now so the heap only shows real growth.
+  for (int n = 1; n <= 3; ++n)
+    ASSERT_TRUE(run.engine().resources().loadSprite("Image/background" + std::to_string(n))) << n;
   std::vector<PlayStart> starts;
   std::int32_t playNum = MasterData::PlayerClass::playNum;
   for (std::uint64_t f = 0; f < frames; ++f) {
@@ -113,8 +118,8 @@ TEST(Soak, NodeCountAndHeapReturnToTheSameValueAtEveryPlay) {
   }
   ASSERT_GE(starts.size(), 6u) << "too few plays in " << frames << " frames to compare";
   // The first play builds what later plays reuse (templates parsed, pools filled): nodes are
-  // compared from the second play on. The heap settles later, once the clear screens have loaded
-  // the background images they pick at random: it is compared from the fourth play on.
+  // compared from the second play on; the heap, which takes a few plays to reach its working size,
+  // from the fourth play on.
   const PlayStart& reference = starts[1];
   const PlayStart& settled = starts[3];
   std::size_t peakHeap = settled.heapBytes;

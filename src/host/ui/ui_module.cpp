@@ -27,11 +27,33 @@ void UiModule::beforeUpdates(Engine& engine) {
 void UiModule::prepareRender(Engine& engine) {
   updateLayout(engine);
   if (!painter_) painter_ = engine.findModule<UiPainter>();
+  if (!painter_) {
+    // Nobody draws: the lists are built only when someone asks for them.
+    staleScene_ = &engine.scene();
+    return;
+  }
   buildDrawList(engine.scene(), backdropList_, true);
   buildDrawList(engine.scene(), drawList_, false);
-  if (!painter_) return;
   uploadAtlas();
   painter_->setBackdrop(&backdropList_);
+}
+
+void UiModule::buildStaleLists() {
+  if (!staleScene_) return;
+  Scene& scene = *staleScene_;
+  staleScene_ = nullptr;
+  buildDrawList(scene, backdropList_, true);
+  buildDrawList(scene, drawList_, false);
+}
+
+const UiDrawList& UiModule::drawList() {
+  buildStaleLists();
+  return drawList_;
+}
+
+const UiDrawList& UiModule::backdropList() {
+  buildStaleLists();
+  return backdropList_;
 }
 
 void UiModule::render(Engine&) {
@@ -42,6 +64,7 @@ void UiModule::shutdown(Engine&) {
   // The renderer releases every texture with its context; the handles simply go.
   if (painter_) painter_->setBackdrop(nullptr);
   painter_ = nullptr;
+  staleScene_ = nullptr;
   spriteTextures_.clear();
   atlasTexture_ = 0;
 }

@@ -2,8 +2,8 @@
 // The UI toolkit's frame module. Step 1 and step 4 bring the layout up to date (screen size,
 // new rectangles); step 4 then runs the event system before the frame updates; step 8 lays out
 // again, fills the UI draw list in hierarchy order and hands it to the renderer's UiPainter when
-// there is one. Headless runs have no painter: layout, hit-testing, text layout and the draw list
-// itself still run, so tests can look at what would be drawn.
+// there is one. Headless runs have no painter: layout and hit-testing still run every frame, and
+// the draw list is built when asked for, so tests can look at what would be drawn.
 
 #include <map>
 #include <memory>
@@ -45,9 +45,10 @@ class UiModule final : public FrameModule, private TextureSource {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
-  // What the last render step drew over the scene, and behind it (also in headless runs).
-  const UiDrawList& drawList() const { return drawList_; }
-  const UiDrawList& backdropList() const { return backdropList_; }
+  // What the last render step drew over the scene, and behind it. Without a painter (headless
+  // runs) the last render step's lists are built on the first ask.
+  const UiDrawList& drawList();
+  const UiDrawList& backdropList();
 
   // Fills `list` with every active canvas of one layer, in drawing order.
   void buildDrawList(Scene& scene, UiDrawList& list, bool behindScene = false);
@@ -61,6 +62,7 @@ class UiModule final : public FrameModule, private TextureSource {
   TextureId glyphAtlasTexture() override;
   void paintNode(Node& node, UiMeshBuilder& builder);
   void uploadAtlas();
+  void buildStaleLists();
 
   FontLibrary fonts_;
   EventSystem events_;
@@ -68,6 +70,8 @@ class UiModule final : public FrameModule, private TextureSource {
   UiDrawList drawList_;
   UiDrawList backdropList_;
   UiPainter* painter_ = nullptr;
+  // The scene whose lists the last render step left to build; null when they are up to date.
+  Scene* staleScene_ = nullptr;
   TextureId atlasTexture_ = 0;
   int atlasTextureHeight_ = 0;
   std::map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, TextureId>> spriteTextures_;
