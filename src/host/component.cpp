@@ -11,7 +11,10 @@ Component::~Component() { SequenceScheduler::instance().stopAllOf(id()); }
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (node_ && node_->scene()) node_->scene()->componentEnabledChanged(*this);
+  if (node_ && node_->scene()) {
+    node_->scene()->structureChanged();
+    node_->scene()->componentEnabledChanged(*this);
+  }
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }

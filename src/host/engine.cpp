@@ -81,6 +81,15 @@ double secondsSince(SteadyClock::time_point start) {
 }
 }  // namespace
 
+template <class F>
+void Engine::forEachActiveComponent(F&& hook) {
+  updateList_ = scene_.activeComponents();
+  const std::uint64_t collected = scene_.structureVersion();
+  for (Component* c : updateList_)
+    // While nothing has changed, everything collected is still active: no walk up the parents.
+    if (scene_.structureVersion() == collected || c->isActiveAndEnabled()) hook(*c);
+}
+
 void Engine::runFrame(float realSeconds) {
   const auto frameStart = SteadyClock::now();
   SequenceScheduler& scheduler = SequenceScheduler::instance();
@@ -111,17 +120,13 @@ void Engine::runFrame(float realSeconds) {
   // 4. First-frame hooks, the UI event system, then the frame updates.
   scene_.runFirstFrameHooks();
   for (auto& m : modules_) m->beforeUpdates(*this);
-  scene_.collectActiveComponents(updateList_);
-  for (Component* c : updateList_)
-    if (c->isActiveAndEnabled()) c->onUpdate();
+  forEachActiveComponent([](Component& c) { c.onUpdate(); });
 
   // 5. Sequences and delayed calls whose wait is over.
   scheduler.runDue();
 
   // 6. After-frame updates.
-  scene_.collectActiveComponents(updateList_);
-  for (Component* c : updateList_)
-    if (c->isActiveAndEnabled()) c->onLateUpdate();
+  forEachActiveComponent([](Component& c) { c.onLateUpdate(); });
 
   // 7. Destruction asked for during the frame.
   scene_.flushDestroyed();
@@ -144,31 +149,23 @@ void Engine::run(std::optional<std::uint64_t> maxFrames) {
   notifyQuit();
 }
 
-namespace {
-template <class F>
-void forEachActive(Scene& scene, std::vector<Component*>& list, F&& f) {
-  scene.collectActiveComponents(list);
-  for (Component* c : list)
-    if (c->isActiveAndEnabled()) f(*c);
-}
-}  // namespace
 
 void Engine::notifyFocus(bool focused) {
-  forEachActive(scene_, updateList_, [&](Component& c) { c.onFocus(focused); });
+  forEachActiveComponent([&](Component& c) { c.onFocus(focused); });
 }
 
 void Engine::notifyBackground(bool paused) {
-  forEachActive(scene_, updateList_, [&](Component& c) { c.onBackground(paused); });
+  forEachActiveComponent([&](Component& c) { c.onBackground(paused); });
 }
 
 void Engine::notifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
-  forEachActive(scene_, updateList_, [&](Component& c) { c.onQuit(); });
+  forEachActiveComponent([&](Component& c) { c.onQuit(); });
 }
 
 void Engine::runDebugGuiHooks() {
-  forEachActive(scene_, updateList_, [&](Component& c) { c.onDebugGui(); });
+  forEachActiveComponent([&](Component& c) { c.onDebugGui(); });
 }
 
 }  // namespace host

@@ -106,6 +106,11 @@ class Engine {
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<std::unique_ptr<FrameModule>> modules_;
+  // Runs `hook` on each component active and enabled as the call begins, skipping any that an
+  // earlier hook switched off.
+  template <class F>
+  void forEachActiveComponent(F&& hook);
+
   std::vector<Component*> updateList_;
   float fixedAccumulator_ = 0;
   FrameCost frameCost_;

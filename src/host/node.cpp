@@ -28,6 +28,7 @@ void Node::setActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  if (scene_) scene_->structureChanged();
   const bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   if (now)
@@ -41,6 +42,7 @@ void Node::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    if (scene_) scene_->structureChanged();
   } else if (scene_ && !prototype_) {
     scene_->detachRoot(*this);
   }
@@ -57,10 +59,12 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
 
   detachFromParent();
   parent_ = parent;
-  if (parent)
+  if (parent) {
     parent->children_.push_back(this);
-  else if (scene_ && !prototype_)
+    if (scene_) scene_->structureChanged();
+  } else if (scene_ && !prototype_) {
     scene_->attachRoot(*this);
+  }
 
   if (keepWorldPose) {
     if (parent) {
@@ -97,6 +101,7 @@ void Node::moveToLastSibling() {
   auto& siblings = parent_->children_;
   std::rotate(std::find(siblings.begin(), siblings.end(), this), std::find(siblings.begin(), siblings.end(), this) + 1,
               siblings.end());
+  if (scene_) scene_->structureChanged();
 }
 
 int Node::siblingIndex() const {
@@ -178,6 +183,7 @@ Component& Node::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  if (scene_) scene_->structureChanged();
   if (scene_ && activeInHierarchy()) scene_->awaken(*this);
   return c;
 }

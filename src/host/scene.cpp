@@ -40,6 +40,7 @@ Node& Scene::createNode(std::string name, Node* parent) {
   } else {
     roots_.push_back(&n);
   }
+  structureChanged();
   return n;
 }
 
@@ -53,11 +54,15 @@ Node& Scene::createPrototype(std::string name) {
   return n;
 }
 
-void Scene::attachRoot(Node& node) { roots_.push_back(&node); }
+void Scene::attachRoot(Node& node) {
+  roots_.push_back(&node);
+  structureChanged();
+}
 
 void Scene::detachRoot(Node& node) {
   auto it = std::find(roots_.begin(), roots_.end(), &node);
   if (it != roots_.end()) roots_.erase(it);
+  structureChanged();
 }
 
 std::vector<Node*> Scene::allNodes() const {
@@ -151,17 +156,20 @@ void Scene::componentEnabledChanged(Component& c) {
   }
 }
 
-void Scene::collectActiveComponents(std::vector<Component*>& out) const {
-  out.clear();
+const std::vector<Component*>& Scene::activeComponents() const {
+  if (activeVersion_ == structureVersion_) return active_;
+  activeVersion_ = structureVersion_;
+  active_.clear();
   for (Node* r : roots_)
     r->visit([&](Node& n) {
       for (const auto& c : n.components_)
-        if (c->enabled_) out.push_back(c.get());
+        if (c->enabled_) active_.push_back(c.get());
     }, false);
+  return active_;
 }
 
 void Scene::runFirstFrameHooks() {
-  collectActiveComponents(scratch_);
+  scratch_ = activeComponents();
   for (Component* c : scratch_) {
     if (!c->hadFirstFrame_ && c->created_ && c->isActiveAndEnabled()) {
       c->hadFirstFrame_ = true;
@@ -195,6 +203,7 @@ void Scene::flushDestroyed() {
     if (c->created_) c->onDestroy();
     auto it = std::find_if(n.components_.begin(), n.components_.end(), [&](const auto& p) { return p.get() == c; });
     if (it != n.components_.end()) n.components_.erase(it);
+    structureChanged();
   }
   pendingComponents_.clear();
   for (std::size_t i = 0; i < pendingNodes_.size(); ++i) {
@@ -204,6 +213,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::destroyNow(Node& node) {
+  structureChanged();
   if (node.activeInHierarchy()) disableSubtree(node);
   node.visit([](Node& n) {
     for (const auto& c : n.components_)

@@ -2,6 +2,7 @@
 // The scene tree: owns every node (scene nodes and template prototypes), runs the component
 // lifecycle and the deferred destruction. One scene exists at a time; Scene::current() names it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,8 +49,12 @@ class Scene {
   // --- Lifecycle, called by the frame loop and by instancing ---------------------------------
   // Creation then enable hooks for the active components of a subtree that have not had them.
   void awaken(Node& root);
-  // Components that are active and enabled, in hierarchy order, as the frame begins.
-  void collectActiveComponents(std::vector<Component*>& out) const;
+  // Components that are active and enabled, in hierarchy order. The list is kept and the tree
+  // walked again only after a change to it; copy it before running hooks that may change it.
+  const std::vector<Component*>& activeComponents() const;
+  // Bumped by every change that can alter activeComponents(): nodes created, removed or moved,
+  // components added or removed, activity and enabled states switched.
+  std::uint64_t structureVersion() const { return structureVersion_; }
   // Before-first-frame hook for every active, enabled component that has not had it.
   void runFirstFrameHooks();
 
@@ -59,6 +64,7 @@ class Scene {
   void componentEnabledChanged(Component& c);
   void attachRoot(Node& node);
   void detachRoot(Node& node);
+  void structureChanged() { ++structureVersion_; }
 
   // While a tree is being built (scene load, instancing) no hooks run; awaken() follows.
   class BuildScope {
@@ -81,7 +87,10 @@ class Scene {
   std::vector<Node*> prototypes_;
   std::vector<ObjectId> pendingNodes_;
   std::vector<ObjectId> pendingComponents_;
-  mutable std::vector<Component*> scratch_;
+  std::vector<Component*> scratch_;
+  mutable std::vector<Component*> active_;
+  mutable std::uint64_t activeVersion_ = 0;
+  std::uint64_t structureVersion_ = 1;  // the list starts out stale
   int building_ = 0;
 };
 

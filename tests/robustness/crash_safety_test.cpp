@@ -42,11 +42,13 @@ struct StoredRecord {
   bool empty() const { return rows.empty(); }
 };
 
-// Reads the file through a connection of its own, as the next run (or a developer) would.
+// Reads the file through a connection of its own, as the next run (or a developer) would. It opens
+// for writing: a run killed inside a save leaves a hot journal, and only a writer may roll it back
+// (a read-only connection answers "attempt to write a readonly database").
 StoredRecord readStore(const std::filesystem::path& file) {
   StoredRecord record;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     record.integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
     return record;
