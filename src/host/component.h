@@ -20,6 +20,8 @@ class Component : public Object {
   ~Component() override;
 
   Node& node() const { return *node_; }
+  // False only between construction and being added to a node.
+  bool hasNode() const { return node_ != nullptr; }
   // The registered type name ("Rigidbody", "SceneKeeper"); also the kind shown in log lines.
   virtual std::string_view typeName() const = 0;
 

@@ -5,6 +5,7 @@
 #include "host/physics/physics.h"
 #include "host/physics/physics_world.h"
 #include "host/physics/rigidbody.h"
+#include "host/scene.h"
 
 namespace host {
 
@@ -24,10 +25,17 @@ void Collider::setTrigger(bool trigger) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (const Node* n = &node(); n; n = n->parent())
+  const Scene* scene = node().scene();
+  if (scene && bodyVersion_ == scene->structureVersion()) return body_;
+  body_ = nullptr;
+  for (const Node* n = &node(); n && !body_; n = n->parent())
     for (const auto& c : n->components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->enabled()) return body;
-  return nullptr;
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->enabled()) {
+        body_ = body;
+        break;
+      }
+  bodyVersion_ = scene ? scene->structureVersion() : 0;
+  return body_;
 }
 
 void Collider::onEnable() {

@@ -5,6 +5,7 @@
 // A trigger collider takes part in queries (see Physics::setQueriesHitTriggers) but never pushes
 // a body.
 
+#include <cstdint>
 #include <string_view>
 
 #include "host/component.h"
@@ -58,6 +59,10 @@ class Collider : public Component {
   Vec3 center_{0.0f};
   bool isTrigger_ = false;
   physics_internal::ColliderRecord* record_ = nullptr;  // set while the world holds this collider
+  // attachedRigidbody() as of the scene's structure version `bodyVersion_` (0: never looked up);
+  // the world asks for it every step, and the answer changes only with the tree.
+  mutable Rigidbody* body_ = nullptr;
+  mutable std::uint64_t bodyVersion_ = 0;
 };
 
 class BoxCollider final : public Collider {

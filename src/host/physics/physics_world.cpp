@@ -251,6 +251,10 @@ void PhysicsWorld::syncFromNodes() {
       record->object->needsRebuild = true;
   }
   if (placementDirty_) placeColliders();
+  anyBodyAsleep_ = std::any_of(objects_.begin(), objects_.end(), [](const auto& object) {
+    const btRigidBody* rigid = object->rigidBody();
+    return rigid && object->inWorld && !object->body->isKinematic() && rigid->getActivationState() == ISLAND_SLEEPING;
+  });
   for (auto& object : objects_) {
     if (object->needsRebuild)
       rebuild(*object);
@@ -396,6 +400,7 @@ void PhysicsWorld::pushPose(PhysicsObject& object) {
 }
 
 void PhysicsWorld::wakeBodiesTouching(btCollisionObject& object) {
+  if (!anyBodyAsleep_) return;
   btVector3 low, high;
   broadphase_.getAabb(object.getBroadphaseHandle(), low, high);
   candidates_.clear();

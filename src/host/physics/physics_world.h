@@ -116,6 +116,8 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<PhysicsObject>> objects_;
   std::vector<const btCollisionObject*> candidates_;  // scratch of the broadphase queries
   bool placementDirty_ = false;
+  // Whether a dynamic body slept after the last step: only then can a moved object need to wake one.
+  bool anyBodyAsleep_ = false;
   bool closed_ = false;
 };
 

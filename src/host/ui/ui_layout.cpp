@@ -1,5 +1,7 @@
 #include "host/ui/ui_layout.h"
 
+#include <vector>
+
 #include "host/application.h"
 #include "host/node.h"
 #include "host/scene.h"
@@ -8,17 +10,27 @@
 
 namespace host {
 namespace {
-// Monotonic over the whole run, so engines that come and go never see a stale count.
-std::uint64_t g_rectsMade = 0;
+// Rectangles made since the last pass. Handles, so rectangles gone since (or made by an engine
+// that has gone) are simply skipped.
+std::vector<Ref<UiRect>> g_madeRects;
+std::vector<Ref<UiRect>> g_placing;
 }  // namespace
 
-void UiLayout::noteRectMade() { ++g_rectsMade; }
+void UiLayout::noteRectMade(const UiRect& rect) { g_madeRects.emplace_back(&rect); }
 
 void UiLayout::update(Scene& scene, const Application& app, Stamp& stamp) {
-  if (stamp.screenVersion == app.screenVersion() && stamp.rectsMade == g_rectsMade) return;
-  stamp.screenVersion = app.screenVersion();
-  stamp.rectsMade = g_rectsMade;
-  for (Node* root : scene.roots()) relayoutSubtree(*root);
+  if (stamp.screenVersion != app.screenVersion()) {
+    stamp.screenVersion = app.screenVersion();
+    g_madeRects.clear();
+    for (Node* root : scene.roots()) relayoutSubtree(*root);
+    return;
+  }
+  // Each subtree is laid out against its parent as it is now, so the order does not matter:
+  // a parent placed later lays its new children out again.
+  g_placing.swap(g_madeRects);
+  for (const Ref<UiRect>& made : g_placing)
+    if (UiRect* rect = made.get(); rect && rect->hasNode()) relayoutSubtree(rect->node());
+  g_placing.clear();
 }
 
 void UiLayout::relayoutSubtree(Node& node) {

@@ -1,10 +1,8 @@
 #pragma once
 // The layout pass of the UI: canvas roots cover the screen, UI rectangles follow their parents.
-// Each UI frame module calls update() at its steps; it costs nothing unless the screen size
-// changed or rectangles were made since the last pass. Changes made through UiRect and
-// CanvasScaler setters lay out their subtree at once and need no pass.
-
-#include <cstdint>
+// Each UI frame module calls update() at its steps. A new screen size lays out the whole scene;
+// rectangles made since the last pass lay out their own subtrees; otherwise it costs nothing.
+// Changes made through UiRect and CanvasScaler setters lay out their subtree at once.
 
 #include "host/math.h"
 
@@ -13,16 +11,16 @@ namespace host {
 class Application;
 class Node;
 class Scene;
+class UiRect;
 
 class UiLayout {
  public:
   // What the last pass saw; one per engine.
   struct Stamp {
     unsigned screenVersion = 0;
-    std::uint64_t rectsMade = 0;
   };
 
-  // Runs the pass when the screen or the set of rectangles changed since `stamp`.
+  // Runs the pass when the screen changed since `stamp` or rectangles were made.
   static void update(Scene& scene, const Application& app, Stamp& stamp);
   // Lays out the node's rectangle and every rectangle below it, inactive nodes included.
   static void relayoutSubtree(Node& node);
@@ -36,8 +34,8 @@ class UiLayout {
   };
   static Geometry geometryOf(const Node* node);
 
-  // Counts rectangle creation, so the next pass places new rectangles even on inactive nodes.
-  static void noteRectMade();
+  // Remembers a new rectangle, so the next pass places it even on an inactive node.
+  static void noteRectMade(const UiRect& rect);
 };
 
 }  // namespace host

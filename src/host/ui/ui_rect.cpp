@@ -8,7 +8,7 @@
 
 namespace host {
 
-UiRect::UiRect() { UiLayout::noteRectMade(); }
+UiRect::UiRect() { UiLayout::noteRectMade(*this); }
 
 void UiRect::describeFields(FieldVisitor& v) {
   v.field("anchorMin", anchorMin_);
