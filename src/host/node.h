@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/math.h"
@@ -153,8 +155,14 @@ T& Node::addComponent(Args&&... args) {
 
 template <class T>
 T* Node::getComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& c : components_) {
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from T, so its exact type decides; much cheaper than a cast that fails.
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      return t;
+    }
+  }
   return nullptr;
 }
 

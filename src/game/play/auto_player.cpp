@@ -13,11 +13,6 @@ namespace {
 // Half the depth of a board along the lane, less a safety margin for the piece's own size.
 constexpr float kBoardReach = 0.26f;
 
-host::Node* uiRoot(host::Engine& engine) {
-  if (auto* keeper = engine.scene().findComponent<SceneKeeper>()) return &keeper->node();
-  return nullptr;
-}
-
 bool shown(host::Node* root, const char* panel) {
   host::Node* n = root ? root->child(panel) : nullptr;
   return n && n->activeSelf();
@@ -25,8 +20,20 @@ bool shown(host::Node* root, const char* panel) {
 
 }  // namespace
 
-bool AutoPlayer::boardAhead(host::Engine& engine) const {
-  host::Node* stage = engine.scene().findByTag("Stage");
+host::Node* AutoPlayer::uiRoot(host::Engine& engine) {
+  SceneKeeper* keeper = keeper_.get();
+  if (!keeper) keeper_ = keeper = engine.scene().findComponent<SceneKeeper>();
+  return keeper ? &keeper->node() : nullptr;
+}
+
+host::Node* AutoPlayer::tagged(host::Engine& engine, host::Ref<host::Node>& cache, const char* tag) {
+  host::Node* node = cache.get();
+  if (!node || node->destroyPending()) cache = node = engine.scene().findByTag(tag);
+  return node;
+}
+
+bool AutoPlayer::boardAhead(host::Engine& engine) {
+  host::Node* stage = tagged(engine, stage_, "Stage");
   if (!stage) return false;
   host::Node* forward = stage->child("ForwardLane");
   if (!forward) return false;
@@ -77,7 +84,7 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
   if (!startScreen && !playing) return;
   auto* play = root->getComponent<PlayManager>();
   // Only press while the play loop waits for a drag: the player back at rest, holding a piece.
-  const host::Node* player = engine.scene().findByTag("Player");
+  const host::Node* player = tagged(engine, player_, "Player");
   if (!play || !player || glm::distance(player->position(), PlayManager::kRestPosition) > 1e-3f) return;
   if (play->Status.conditionType != PlayManager::ConditionType::Play && playing) return;
   if (boardAhead(engine)) tap(engine, {engine.app().screenWidth() * 0.5f, engine.app().screenHeight() * 0.45f});

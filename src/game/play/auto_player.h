@@ -5,8 +5,15 @@
 
 #include "host/frame_module.h"
 #include "host/math.h"
+#include "host/object.h"
+
+namespace host {
+class Node;
+}
 
 namespace game {
+
+class SceneKeeper;
 
 class AutoPlayer final : public host::FrameModule {
  public:
@@ -15,11 +22,18 @@ class AutoPlayer final : public host::FrameModule {
 
  private:
   // True when a board will be under the drop point when the ray of a placing started now is cast.
-  bool boardAhead(host::Engine& engine) const;
+  bool boardAhead(host::Engine& engine);
   void tap(host::Engine& engine, host::Vec2 at);
+  // The scene's UI root, stage and player, looked up again only once they are gone: a walk of
+  // the whole tree every frame would cost more than the rest of the player.
+  host::Node* uiRoot(host::Engine& engine);
+  host::Node* tagged(host::Engine& engine, host::Ref<host::Node>& cache, const char* tag);
 
   bool pressed_ = false;
   int cooldown_ = 0;  // frames to wait before the next press, so a press is always seen released
+  host::Ref<SceneKeeper> keeper_;
+  host::Ref<host::Node> stage_;
+  host::Ref<host::Node> player_;
 };
 
 }  // namespace game
