@@ -6,7 +6,6 @@ namespace host {
 namespace {
 
 struct Frame {
-  DebugGuiBackend* backend = nullptr;
   std::vector<DebugGuiItem> items;
   std::vector<DebugGuiItem> finished;
   struct Area {
@@ -26,9 +25,8 @@ Frame& frame() {
 
 }  // namespace
 
-void DebugGui::beginFrame(DebugGuiBackend* backend, float screenWidth, float screenHeight) {
+void DebugGui::beginFrame(float screenWidth, float screenHeight) {
   Frame& f = frame();
-  f.backend = backend;
   f.items.clear();
   f.areas.clear();
   f.screen = {{0, 0, screenWidth, screenHeight}, 0};
@@ -39,7 +37,6 @@ void DebugGui::endFrame() {
   while (!f.areas.empty()) endArea();
   std::swap(f.items, f.finished);
   f.items.clear();
-  f.backend = nullptr;
 }
 
 const std::vector<DebugGuiItem>& DebugGui::lastFrame() { return frame().finished; }
@@ -47,7 +44,6 @@ const std::vector<DebugGuiItem>& DebugGui::lastFrame() { return frame().finished
 void DebugGui::box(GuiRect rect, std::string_view text) {
   Frame& f = frame();
   f.items.push_back({DebugGuiItem::Kind::Box, rect, std::string(text), {}});
-  if (f.backend) f.backend->drawBox(rect, text);
 }
 
 void DebugGui::beginArea(GuiRect rect) {
@@ -70,7 +66,6 @@ void DebugGui::label(std::string_view text, const TextStyle& style) {
   const GuiRect line{area.rect.x, area.cursorY, area.rect.width, height};
   area.cursorY += height;
   f.items.push_back({DebugGuiItem::Kind::Label, line, std::string(text), style});
-  if (f.backend) f.backend->drawLabel(line, text, style);
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 //
 // The host runs the hooks every rendered frame, and in headless runs too. Every call is
 // recorded, so tests and tools can read what the overlay showed; windowed and offscreen runs
-// also draw it through the debug GUI backend (Dear ImGui).
+// then draw the recorded frame (the debug GUI module, through Dear ImGui).
 
 #include <string>
 #include <string_view>
@@ -37,14 +37,6 @@ struct DebugGuiItem {
   TextStyle style;
 };
 
-// Draws recorded items; the debug GUI module installs one per rendered frame.
-class DebugGuiBackend {
- public:
-  virtual ~DebugGuiBackend() = default;
-  virtual void drawBox(const GuiRect& rect, std::string_view text) = 0;
-  virtual void drawLabel(const GuiRect& line, std::string_view text, const TextStyle& style) = 0;
-};
-
 class DebugGui {
  public:
   // Baseline-to-baseline distance of a label line, in pixels per pixel of font size.
@@ -59,9 +51,8 @@ class DebugGui {
   static const std::vector<DebugGuiItem>& lastFrame();
 
   // --- Frame, run by the debug GUI module ----------------------------------------------
-  // Starts recording (and drawing through `backend` unless it is nullptr) for a screen of the
-  // given width; ends with endFrame, which closes areas left open.
-  static void beginFrame(DebugGuiBackend* backend, float screenWidth, float screenHeight);
+  // Starts recording for a screen of the given size; endFrame closes areas left open.
+  static void beginFrame(float screenWidth, float screenHeight);
   static void endFrame();
 };
 

@@ -30,7 +30,7 @@ ImU32 toImColor(Color c) {
 // Dear ImGui on the window's SDL window and GL context. The overlay is drawn straight into
 // ImGui's foreground draw list, so no window state (positions, focus, an .ini file) carries
 // from one frame or run to the next: what the hooks ask for in a frame is what shows.
-class DebugGuiModule::ImGuiBackend final : public DebugGuiBackend {
+class DebugGuiModule::ImGuiBackend {
  public:
   ImGuiBackend(WindowModule& window, const std::filesystem::path& fontFile) {
     IMGUI_CHECKVERSION();
@@ -52,7 +52,7 @@ class DebugGuiModule::ImGuiBackend final : public DebugGuiBackend {
     });
   }
 
-  ~ImGuiBackend() override {
+  ~ImGuiBackend() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -74,7 +74,7 @@ class DebugGuiModule::ImGuiBackend final : public DebugGuiBackend {
   // Debug GUI rectangles are drawable pixels; ImGui lays out in window points.
   ImVec2 toPoints(float x, float y) const { return ImVec2(x * pointsPerPixel_.x, y * pointsPerPixel_.y); }
 
-  void drawBox(const GuiRect& rect, std::string_view text) override {
+  void drawBox(const GuiRect& rect, std::string_view text) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const ImVec2 low = toPoints(rect.x, rect.y), high = toPoints(rect.x + rect.width, rect.y + rect.height);
     list->AddRectFilled(low, high, IM_COL32(0, 0, 0, 150), 3.0f);
@@ -86,7 +86,7 @@ class DebugGuiModule::ImGuiBackend final : public DebugGuiBackend {
                   text.data() + text.size());
   }
 
-  void drawLabel(const GuiRect& line, std::string_view text, const TextStyle& style) override {
+  void drawLabel(const GuiRect& line, std::string_view text, const TextStyle& style) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const float size = static_cast<float>(style.fontSize) * pointsPerPixel_.y;
     list->AddText(font_, size, toPoints(line.x, line.y), toImColor(style.color), text.data(), text.data() + text.size());
@@ -102,17 +102,22 @@ DebugGuiModule::DebugGuiModule(std::filesystem::path fontFile) : fontFile_(std::
 DebugGuiModule::~DebugGuiModule() = default;
 
 void DebugGuiModule::render(Engine& engine) {
-  // The window module is installed before the UI; its context is current from here on.
-  if (!windowChecked_) {
-    windowChecked_ = true;
-    if (WindowModule* window = engine.findModule<WindowModule>()) imgui_ = std::make_unique<ImGuiBackend>(*window, fontFile_);
-  }
   const Application& app = engine.app();
-  if (imgui_) imgui_->beginFrame();
-  DebugGui::beginFrame(imgui_.get(), static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight()));
+  DebugGui::beginFrame(static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight()));
   engine.runDebugGuiHooks();
   DebugGui::endFrame();
-  if (imgui_) imgui_->endFrame();
+  const std::vector<DebugGuiItem>& items = DebugGui::lastFrame();
+  if (items.empty()) return;
+  // The window module is installed before the UI; its context is current from here on.
+  if (!imgui_)
+    if (WindowModule* window = engine.findModule<WindowModule>()) imgui_ = std::make_unique<ImGuiBackend>(*window, fontFile_);
+  if (!imgui_) return;
+  imgui_->beginFrame();
+  for (const DebugGuiItem& item : items) {
+    if (item.kind == DebugGuiItem::Kind::Box) imgui_->drawBox(item.rect, item.text);
+    if (item.kind == DebugGuiItem::Kind::Label) imgui_->drawLabel(item.rect, item.text, item.style);
+  }
+  imgui_->endFrame();
 }
 
 void DebugGuiModule::shutdown(Engine&) { imgui_.reset(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs every active component's debug-GUI hook once per rendered frame, after the UI, in every
 // run mode. The calls are recorded (DebugGui::lastFrame); when the run has a window the module
-// also draws them through Dear ImGui's SDL2 and OpenGL3 backends, over everything else.
+// also draws them through Dear ImGui's SDL2 and OpenGL3 backends, over everything else. Dear
+// ImGui and its font are set up only once a frame has something to draw: most runs never do.
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +24,6 @@ class DebugGuiModule final : public FrameModule {
   class ImGuiBackend;
   std::filesystem::path fontFile_;
   std::unique_ptr<ImGuiBackend> imgui_;
-  bool windowChecked_ = false;
 };
 
 }  // namespace host
