@@ -33,15 +33,46 @@ std::filesystem::path defaultFontFile() {
   return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 }
 
+// A collection lists the regional faces by family name; they are matched by name, so a reordered
+// collection still gives each language its own shapes. Faces are opened the first time their
+// language needs one: each costs a parse of the collection's tables, and most runs show one.
 struct FontLibrary::FreeType {
+  std::string file;
   FT_Library library = nullptr;
-  std::array<FT_Face, kTextFaceCount> faces{};  // several entries may share one face
+  FT_Face first = nullptr;  // face 0, for languages the collection has no face of their own for
+  std::array<FT_Face, kTextFaceCount> faces{};  // null until looked up; several may share one face
   std::array<int, kTextFaceCount> selectedSize{};
+  FT_Long nextIndex = 1;  // the collection's faces before this one have been looked at
   std::vector<FT_Face> opened;
 
   ~FreeType() {
     for (FT_Face f : opened) FT_Done_Face(f);
     if (library) FT_Done_FreeType(library);
+  }
+
+  // Claims the regional slot(s) named by the face's family; false when it names none.
+  bool claim(FT_Face face) {
+    bool used = false;
+    for (int f = 0; f < kTextFaceCount; ++f)
+      if (!faces[f] && face->family_name && std::string(face->family_name) == kFamilies[f]) {
+        faces[f] = face;
+        used = true;
+      }
+    return used;
+  }
+
+  FT_Face face(TextFace which) {
+    const int i = static_cast<int>(which);
+    while (!faces[i] && nextIndex < first->num_faces) {
+      FT_Face candidate = nullptr;
+      if (FT_New_Face(library, file.c_str(), nextIndex++, &candidate) != 0) continue;
+      if (claim(candidate))
+        opened.push_back(candidate);
+      else
+        FT_Done_Face(candidate);
+    }
+    if (!faces[i]) faces[i] = first;
+    return faces[i];
   }
 };
 
@@ -52,28 +83,11 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
   if (!std::filesystem::is_regular_file(fontFile)) throw FontError("UI font \"" + file + "\" not found" + advice);
   if (FT_Init_FreeType(&ft_->library) != 0) throw FontError("FreeType cannot start");
 
-  FT_Face first = nullptr;
-  if (FT_New_Face(ft_->library, file.c_str(), 0, &first) != 0)
+  if (FT_New_Face(ft_->library, file.c_str(), 0, &ft_->first) != 0)
     throw FontError("UI font \"" + file + "\" is not a font FreeType can read" + advice);
-  ft_->opened.push_back(first);
-  ft_->faces.fill(first);
-
-  // A collection lists the regional faces by family name; match them so a reordered
-  // collection still gives each language its own shapes.
-  for (FT_Long index = 1; index < first->num_faces; ++index) {
-    FT_Face face = nullptr;
-    if (FT_New_Face(ft_->library, file.c_str(), index, &face) != 0) continue;
-    bool used = false;
-    for (int f = 0; f < kTextFaceCount; ++f)
-      if (face->family_name && std::string(face->family_name) == kFamilies[f]) {
-        ft_->faces[f] = face;
-        used = true;
-      }
-    if (used)
-      ft_->opened.push_back(face);
-    else
-      FT_Done_Face(face);
-  }
+  ft_->file = file;
+  ft_->opened.push_back(ft_->first);
+  ft_->claim(ft_->first);
 }
 
 FontLibrary::~FontLibrary() {
@@ -85,14 +99,14 @@ FontLibrary* FontLibrary::current() { return g_library; }
 void FontLibrary::setCurrent(FontLibrary* library) { g_library = library; }
 
 std::string FontLibrary::familyName(TextFace face) const {
-  const FT_Face f = ft_->faces[static_cast<int>(face)];
+  const FT_Face f = ft_->face(face);
   return f->family_name ? f->family_name : "";
 }
 
 void FontLibrary::selectSize(TextFace face, int pixelSize) {
   const int i = static_cast<int>(face);
   if (ft_->selectedSize[i] == pixelSize) return;
-  FT_Face f = ft_->faces[i];
+  FT_Face f = ft_->face(face);
   FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
   // Languages that share one face (a single-face font) share its selected size too.
   for (int k = 0; k < kTextFaceCount; ++k)
@@ -102,7 +116,7 @@ void FontLibrary::selectSize(TextFace face, int pixelSize) {
 FaceMetrics FontLibrary::metrics(TextFace face, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   selectSize(face, pixelSize);
-  const FT_Size_Metrics& m = ft_->faces[static_cast<int>(face)]->size->metrics;
+  const FT_Size_Metrics& m = ft_->face(face)->size->metrics;
   return FaceMetrics{fromFixed26(m.ascender), fromFixed26(m.descender), fromFixed26(m.height)};
 }
 
@@ -112,7 +126,7 @@ const GlyphInfo& FontLibrary::glyph(TextFace face, char32_t codepoint, int pixel
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
   selectSize(face, pixelSize);
-  FT_Face f = ft_->faces[static_cast<int>(face)];
+  FT_Face f = ft_->face(face);
   GlyphInfo info;
   if (FT_Load_Char(f, codepoint, FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = f->glyph;
