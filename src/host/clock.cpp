@@ -11,7 +11,6 @@ void Clock::advance(float realSeconds, bool fixedStep) {
   unscaledDeltaTime_ = frame;
   deltaTime_ = frame * timeScale_;
   time_ += deltaTime_;
-  realTime_ += frame;
   ++frameCount_;
 }
 

@@ -17,7 +17,6 @@ class Clock {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float time() const { return static_cast<float>(time_); }
   double timeExact() const { return time_; }
-  float realTimeSinceStart() const { return static_cast<float>(realTime_); }
   std::uint64_t frameCount() const { return frameCount_; }
 
   float timeScale() const { return timeScale_; }
@@ -33,7 +32,6 @@ class Clock {
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   double time_ = 0;
-  double realTime_ = 0;
   std::uint64_t frameCount_ = 0;
   float timeScale_ = 1;
   int targetFrameRate_ = -1;

@@ -30,10 +30,4 @@ bool ComponentRegistry::knows(std::string_view name) const {
   return false;
 }
 
-std::vector<std::string> ComponentRegistry::names() const {
-  std::vector<std::string> out;
-  for (const Entry& e : entries_) out.push_back(e.name);
-  return out;
-}
-
 }  // namespace host

@@ -26,7 +26,6 @@ class ComponentRegistry {
   // nullptr when the name is unknown.
   std::unique_ptr<Component> create(std::string_view name) const;
   bool knows(std::string_view name) const;
-  std::vector<std::string> names() const;
 
  private:
   struct Entry {
