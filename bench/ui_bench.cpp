@@ -1,5 +1,5 @@
-// UI toolkit costs on the null host: a frame of the UI test scene (layout, event system, text
-// layout and the draw list) and the memory that seven languages of text take.
+// UI toolkit costs on the null host: a frame of the UI test scene with and without building its
+// draw list (headless runs build it only when asked), and the memory seven languages of text take.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,12 @@ namespace {
 struct UiTestScene {
   UiTestScene() : ui((host::registerUiComponents(), host::installUi(engine))) {
     engine.loadScene("UiTest");
-    engine.runFrame();  // first frame: glyphs rasterised, layouts made
+    frame();  // first frame: glyphs rasterised, layouts made
+  }
+  // A frame as a painter would see it: the draw list is built, so texts lay out.
+  void frame() {
+    engine.runFrame();
+    benchmark::DoNotOptimize(ui.drawList().vertices.data());
   }
   host::Engine engine{host::EngineConfig{}};
   host::UiModule& ui;
@@ -30,7 +35,7 @@ double peakResidentKiB() {
 // A steady frame: nothing changes, so layouts are reused and nothing is rasterised.
 void BM_UiTestSceneFrame(benchmark::State& state) {
   UiTestScene scene;
-  for (auto _ : state) scene.engine.runFrame();
+  for (auto _ : state) scene.frame();
   state.counters["vertices"] = static_cast<double>(scene.ui.drawList().vertices.size());
   state.counters["drawCommands"] = static_cast<double>(scene.ui.drawList().commands.size());
 }
@@ -56,7 +61,7 @@ void BM_SevenLanguagesMemory(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) {
     host::setTextLanguage(faces[next++ % 4]);
-    scene.engine.runFrame();
+    scene.frame();
   }
   host::setTextLanguage(host::TextFace::Japanese);
   const host::FontLibrary& fonts = scene.ui.fonts();
