@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/command_line.h"
@@ -14,29 +13,9 @@
 #include "game/flow/master_data.h"
 #include "host/engine.h"
 #include "host/prefs_store.h"
+#include "temp_dir.h"
 
 namespace {
-
-// A data folder of its own for one run, removed afterwards.
-class ScratchDataDir {
- public:
-  ScratchDataDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("sushi-bench-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDataDir(const ScratchDataDir&) = delete;
-  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A saved record at `level`, as a player who reached it would have: the game loads it at its first
 // frame instead of starting from level 1.
@@ -68,7 +47,7 @@ constexpr int kMeasuredFrames = 600;
 
 void BM_HeadlessAutoplayFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  ScratchDataDir data;
+  test::TempDir data;
   seedRecord(data.path(), level);
   app::Session session(app::parseCommandLine({"--headless", "--autoplay", "--data-dir", data.path().string()}));
   host::Engine& engine = session.engine();
