@@ -1,5 +1,6 @@
-// Rendering costs: a frame of the reference scene at 540 x 960 offscreen (Mesa's software
-// renderer, so this measures the CPU doing the GPU's work too), and the particle simulation alone.
+// Rendering costs: a frame of the reference scene and of the game's play screen at 540 x 960
+// offscreen (Mesa's software renderer, so this measures the CPU doing the GPU's work too), and the
+// particle simulation alone.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include "app/session.h"
 #include "host/node.h"
 #include "host/render/particle_system.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -17,7 +19,21 @@ void BM_ReferenceSceneFrameOffscreen(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) session.engine().runFrame();  // into the steady state
   for (auto _ : state) session.engine().runFrame();
 }
-BENCHMARK(BM_ReferenceSceneFrameOffscreen)->Unit(benchmark::kMillisecond);
+// Wall time: the software renderer's threads draw while the main thread builds the next frame.
+BENCHMARK(BM_ReferenceSceneFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's play screen (the Main scene with the built-in player) in the middle of level 1: the
+// conveyor full of pieces, the chef, the UI. A fixed frame count keeps every measured frame in play
+// (level 1 is cleared after about 870 frames at this step), so the figure is the same run to run.
+void BM_PlayScreenFrameOffscreen(benchmark::State& state) {
+  constexpr int kWarmUpFrames = 150;  // five seconds of play: the belt is full and pieces are thrown
+  const test::TempDir data;  // a fresh record: every run starts at level 1
+  app::Session session(app::parseCommandLine({"--offscreen", "--autoplay", "--screen", "540x960", "--dt", "0.0333333",
+                                              "--seed", "3", "--data-dir", data.path().string()}));
+  for (int i = 0; i < kWarmUpFrames; ++i) session.engine().runFrame();
+  for (auto _ : state) session.engine().runFrame();
+}
+BENCHMARK(BM_PlayScreenFrameOffscreen)->Iterations(450)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParticleSimulation(benchmark::State& state) {
   host::EngineConfig config;

@@ -62,6 +62,7 @@ GlProgram::GlProgram(const Shader& shader) {
   texture = glGetUniformLocation(id_, "uTexture");
   alphaTexture = glGetUniformLocation(id_, "uAlphaTexture");
   look = glGetUniformLocation(id_, "uLook");
+  time = glGetUniformLocation(id_, "uTime");
 }
 
 GlProgram::~GlProgram() {

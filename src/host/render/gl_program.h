@@ -28,7 +28,7 @@ class GlProgram {
 
   GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
   GLint lightDirection = -1, lightColor = -1, ambientColor = -1, cameraPosition = -1;
-  GLint texture = -1, alphaTexture = -1, look = -1;
+  GLint texture = -1, alphaTexture = -1, look = -1, time = -1;
 
  private:
   GLuint id_ = 0;

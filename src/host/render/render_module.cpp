@@ -1,5 +1,6 @@
 #include "host/render/render_module.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <unordered_map>
@@ -78,6 +79,20 @@ Mat4 pixelProjection(const Application& app) {
                     kDepth);
 }
 
+// RGBA8 pixels whose alpha is all 255.
+bool allOpaque(const std::uint8_t* rgba, std::size_t pixelCount) {
+  for (std::size_t i = 0; i < pixelCount; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
+}
+
+// Every vertex of the command's triangles has an alpha of at least 1.
+bool opaqueVertices(const UiDrawList& list, const UiDrawCommand& command) {
+  for (std::uint32_t i = command.firstIndex; i < command.firstIndex + command.indexCount; ++i)
+    if (list.vertices[list.indices[i]].color.a < 1.0f) return false;
+  return true;
+}
+
 void useBlend(ParticleSettings::Blend blend) {
   glEnable(GL_BLEND);
   if (blend == ParticleSettings::Blend::Additive)
@@ -92,6 +107,7 @@ struct RenderModule::State {
   struct Texture {
     GLuint id = 0;
     bool alphaOnly = false;
+    bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
   };
 
   std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -101,6 +117,7 @@ struct RenderModule::State {
   std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
   std::vector<ParticleSystem::Billboard> billboards;
   std::vector<ParticleVertex> particleVertices;
+  std::vector<GlProgram*> passPrograms;  // the programs given this mesh pass's shared uniforms
   std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
   GLuint whiteTexture = 0;
@@ -150,12 +167,38 @@ struct RenderModule::State {
     }
   }
 
+  // The uniforms every draw of a pass shares. A program keeps its uniforms, so each program gets
+  // them once per pass; the software renderer pays for every uniform call of every draw.
+  struct PassUniforms {
+    Mat4 viewProjection;
+    Vec3 lightDirection, lightColor, ambient, eye;
+    float time = 0;  // scaled game time in seconds, for shaders that animate by themselves (the dissolve)
+  };
+
+  void setPassUniforms(GlProgram& p, const PassUniforms& pass) {
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(pass.lightDirection));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(pass.lightColor));
+    glUniform3fv(p.ambientColor, 1, glm::value_ptr(pass.ambient));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.eye));
+    glUniform1f(p.time, pass.time);
+  }
+
+  // GL state is only set when it changes from one draw to the next; the pass starts from nothing
+  // known, since other passes (the UI, the debug GUI) run in between.
   void drawMeshes(const Camera& camera, const Mat4& viewProjection, bool translucent) {
     const Light* light = Light::main();
-    const Vec3 lightDirection = light ? light->direction() : kFallbackLightDirection;
-    const Vec3 lightColor = light ? light->radiance() : kFallbackLightColor;
-    const Vec3 ambient = light ? light->ambient() : kFallbackAmbient;
-    const Vec3 eye = camera.node().position();
+    const PassUniforms pass{viewProjection,
+                            light ? light->direction() : kFallbackLightDirection,
+                            light ? light->radiance() : kFallbackLightColor,
+                            light ? light->ambient() : kFallbackAmbient,
+                            camera.node().position(),
+                            Engine::current().clock().time()};
+    passPrograms.clear();
+    GlProgram* boundProgram = nullptr;
+    GLuint boundVao = 0;
+    GLenum frontFace = GL_CCW;
+    glFrontFace(frontFace);
     for (MeshRenderer* renderer : InstanceList<MeshRenderer>::all()) {
       if (!renderer->isActiveAndEnabled()) continue;
       const MeshFilter* filter = renderer->node().getComponent<MeshFilter>();
@@ -167,25 +210,26 @@ struct RenderModule::State {
       const Mat4& model = renderer->node().localToWorld();
       const glm::mat3 linear(model);
       // A mirroring scale turns the winding around; keep front faces front.
-      glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-      glUseProgram(p->id());
+      const GLenum wantedFrontFace = glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
+      if (wantedFrontFace != frontFace) glFrontFace(frontFace = wantedFrontFace);
+      if (p != boundProgram) {
+        glUseProgram(p->id());
+        boundProgram = p;
+        if (std::find(passPrograms.begin(), passPrograms.end(), p) == passPrograms.end()) {
+          setPassUniforms(*p, pass);
+          passPrograms.push_back(p);
+        }
+      }
       glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4fv(p->color, 1, glm::value_ptr(material.color()));
-      glUniform3fv(p->lightDirection, 1, glm::value_ptr(lightDirection));
-      glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
-      glUniform3fv(p->ambientColor, 1, glm::value_ptr(ambient));
-      glUniform3fv(p->cameraPosition, 1, glm::value_ptr(eye));
-      // Scaled game time in seconds, for shaders that animate by themselves (the dissolve).
-      glUniform1f(p->uniform("uTime"), Engine::current().clock().time());
       for (const auto& [name, value] : material.floats()) glUniform1f(p->uniform(name), value);
       const GpuMesh& gpu = gpuMesh(filter->sharedMesh());
-      glBindVertexArray(gpu.vao);
+      if (gpu.vao != boundVao) glBindVertexArray(boundVao = gpu.vao);
       glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    glFrontFace(GL_CCW);
+    if (frontFace != GL_CCW) glFrontFace(GL_CCW);
   }
 
   // Builds the quads of one system's particles, each spanning `right` and `up` per unit of size.
@@ -332,7 +376,7 @@ void RenderModule::shutdown(Engine&) {
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {
   State& s = *state_;
   if (!s.alive) return 0;
-  State::Texture texture{0, alphaOnly};
+  State::Texture texture{0, alphaOnly, !alphaOnly && pixels && allOpaque(pixels, std::size_t(width) * std::size_t(height))};
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // single-channel rows need not be 4-byte aligned
@@ -355,6 +399,9 @@ void RenderModule::updateTexture(TextureId id, int x, int y, int width, int heig
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                   pixels);
+  // Only ever cleared: whether the rest of the texture is opaque is not known here.
+  if (!found->second.alphaOnly && !allOpaque(pixels, std::size_t(width) * std::size_t(height)))
+    found->second.opaque = false;
 }
 
 void RenderModule::destroyTexture(TextureId id) {
@@ -389,13 +436,26 @@ void RenderModule::drawUiList(const UiDrawList& list) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
+    bool blending = true;
     for (const UiDrawCommand& command : list.commands) {
       const auto found = s.textures.find(command.texture);
-      glBindTexture(GL_TEXTURE_2D, found != s.textures.end() ? found->second.id : s.whiteTexture);
+      const bool known = found != s.textures.end();
+      glBindTexture(GL_TEXTURE_2D, known ? found->second.id : s.whiteTexture);
       glUniform1i(p->alphaTexture, command.alphaTexture ? 1 : 0);
+      // An opaque texel times an opaque vertex colour replaces what is below exactly as the alpha
+      // blend would (the full-screen background is the case that counts), without reading it back.
+      const bool opaque = !command.alphaTexture && (known ? found->second.opaque : true) && opaqueVertices(list, command);
+      if (opaque == blending) {
+        blending = !opaque;
+        if (blending)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     }
+    if (!blending) glEnable(GL_BLEND);  // what the passes after the UI expect
     glBindVertexArray(0);
   }
 }

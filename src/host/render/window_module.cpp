@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include "host/log.h"
@@ -19,6 +23,20 @@ namespace {
 
 // Multisampling smooths the edges of simple shapes; drivers without it get a plain framebuffer.
 constexpr int kPreferredSamples = 4;
+
+// How long one wait for the renderer's fence may take before it is simply made again.
+constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
+
+// Mesa's software renderer allocates and frees about a megabyte of bins and vertex data every
+// frame. With glibc's default 128 KB trim threshold that memory went back to the kernel at the end
+// of each frame and was faulted in again in the next (some 220 page faults a frame, a quarter of the
+// frame's main-thread time); a larger threshold keeps it in the heap. Peak memory is unchanged.
+void keepFreedFrameMemory() {
+#if defined(__GLIBC__)
+  constexpr int kTrimThresholdBytes = 16 << 20;
+  mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+#endif
+}
 
 SDL_Window* openWindow(const WindowConfig& config, int width, int height, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -47,6 +65,7 @@ void startVideo(RunMode mode) {
                         (*started == RunMode::Offscreen ? "offscreen" : "in a window"));
     return;
   }
+  keepFreedFrameMemory();
   if (mode == RunMode::Offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Mesa's software renderer gives the same pixels on every machine, GPU or none.
@@ -78,6 +97,7 @@ struct WindowModule::State {
   FramePacer pacer;
   std::vector<std::uint8_t> lastFrame;  // RGBA, bottom row first
   int lastFrameWidth = 0, lastFrameHeight = 0;
+  GLsync previousFrameDone = nullptr;   // offscreen: signalled when the last frame is fully drawn
 
   // Drawable pixels per window point: 1 on ordinary screens, 2 on most high-DPI ones.
   Vec2 pixelsPerPoint() const {
@@ -168,6 +188,25 @@ struct WindowModule::State {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
 
+  // The offscreen surface is a pbuffer, whose swap is a no-op and flushes nothing: unbounded, the
+  // software renderer would queue every frame's work and memory (about 2 MB a frame of the game).
+  // Instead of finishing each frame, this hands the frame to the renderer's threads and waits for
+  // the one before it: one frame is drawn while the next is built, and no more queue up.
+  void limitFramesInFlight() {
+    GLsync thisFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    waitForPreviousFrame();
+    previousFrameDone = thisFrameDone;
+  }
+
+  void waitForPreviousFrame() {
+    if (!previousFrameDone) return;
+    while (glClientWaitSync(previousFrameDone, 0, kFenceWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(previousFrameDone);
+    previousFrameDone = nullptr;
+  }
+
   void readBackFrame(Engine& engine) {
     const int w = engine.app().screenWidth(), h = engine.app().screenHeight();
     lastFrame.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -208,6 +247,10 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
 
 WindowModule::~WindowModule() {
   State& s = *state_;
+  if (s.previousFrameDone) {  // the fence belongs to this context
+    SDL_GL_MakeCurrent(s.window, s.context);
+    s.waitForPreviousFrame();
+  }
   SDL_GL_DeleteContext(s.context);
   SDL_DestroyWindow(s.window);
 }
@@ -226,9 +269,7 @@ void WindowModule::present(Engine& engine) {
   for (const auto& pass : s.beforePresent) pass(engine);
   if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
   SDL_GL_SwapWindow(s.window);
-  // The offscreen surface is a pbuffer, whose swap is a no-op: without a finish the software
-  // renderer queues every frame's work and memory (about 2 MB a frame of the game).
-  if (s.config.mode == RunMode::Offscreen) glFinish();
+  if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
   if (s.config.mode == RunMode::Windowed) s.pace(engine);
 }
 
