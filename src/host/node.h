@@ -158,7 +158,8 @@ T* Node::getComponent() const {
   for (const auto& c : components_) {
     if constexpr (std::is_final_v<T>) {
       // Nothing derives from T, so its exact type decides; much cheaper than a cast that fails.
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
     } else if (auto* t = dynamic_cast<T*>(c.get())) {
       return t;
     }
