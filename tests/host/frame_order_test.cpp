@@ -1,7 +1,9 @@
 // The frame order is a contract: these tests pin it step by step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/component.h"
@@ -134,6 +136,74 @@ TEST(FrameOrder, EnableWaitsForACreationHookThatAddsAComponent) {
   test::HeadlessEngine h;
   h.engine.scene().createNode("N").addComponent<Adder>();
   EXPECT_EQ(g_nested, (std::vector<std::string>{"A.create begin", "B.create", "B.enable", "A.create end", "A.enable"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Named final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Named"; }
+  void onUpdate() override { g_calls.push_back("update " + node().name()); }
+  void onLateUpdate() override { g_calls.push_back("late " + node().name()); }
+};
+
+// In its update, switches other parts of the tree once.
+class Switcher final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Switcher"; }
+  std::function<void()> change;
+  void onUpdate() override {
+    if (change) std::exchange(change, nullptr)();
+  }
+};
+
+// The frame's component lists are kept between frames; every kind of change to the tree must still
+// show in the next step that takes them, and a component switched off mid-step is skipped.
+TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
+  test::HeadlessEngine h;
+  host::Scene& scene = h.engine.scene();
+  auto& switcher = scene.createNode("Switcher").addComponent<Switcher>();
+  host::Node& a = scene.createNode("A");
+  a.addComponent<Named>();
+  host::Node& b = scene.createNode("B");
+  b.addComponent<Named>();
+  host::Node& c = scene.createNode("C");
+  auto& cNamed = c.addComponent<Named>();
+  cNamed.setEnabled(false);
+  auto frame = [&](std::function<void()> change) {
+    g_calls.clear();
+    switcher.change = std::move(change);
+    h.engine.runFrame();
+    return g_calls;
+  };
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(frame(nullptr), (Calls{"update A", "update B", "late A", "late B"}));
+  // Mid-step: B switched off is skipped at once; C switched on joins from the next step.
+  EXPECT_EQ(frame([&] {
+              b.setActive(false);
+              cNamed.setEnabled(true);
+            }),
+            (Calls{"update A", "late A", "late C"}));
+  EXPECT_EQ(frame([&] { b.setActive(true); }), (Calls{"update A", "update C", "late A", "late B", "late C"}));
+  // Moves change the order; a node added joins, a destroyed one leaves after its frame.
+  EXPECT_EQ(frame([&] { a.setParent(&c); }), (Calls{"update A", "update B", "update C", "late B", "late C", "late A"}));
+  host::Node* d = nullptr;
+  EXPECT_EQ(frame([&] {
+              d = &scene.createNode("D", &c);
+              d->addComponent<Named>();
+            }),
+            (Calls{"update B", "update C", "update A", "late B", "late C", "late A", "late D"}));
+  EXPECT_EQ(frame([&] { a.moveToLastSibling(); }),
+            (Calls{"update B", "update C", "update A", "update D", "late B", "late C", "late D", "late A"}));
+  EXPECT_EQ(frame([&] { d->setParent(&b); }),
+            (Calls{"update B", "update C", "update D", "update A", "late B", "late D", "late C", "late A"}));
+  EXPECT_EQ(frame([&] { scene.destroy(c); }),
+            (Calls{"update B", "update D", "update C", "update A", "late B", "late D", "late C", "late A"}));
+  EXPECT_EQ(frame(nullptr), (Calls{"update B", "update D", "late B", "late D"}));
 }
 
 }  // namespace
