@@ -140,15 +140,14 @@ void Engine::runFrame(float realSeconds) {
 }
 
 void Engine::run(std::optional<std::uint64_t> maxFrames) {
-  auto last = std::chrono::steady_clock::now();
+  auto last = SteadyClock::now();
   while (!app_.quitRequested() && (!maxFrames || clock_.frameCount() < *maxFrames)) {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = SteadyClock::now();
     runFrame(std::chrono::duration<float>(now - last).count());
     last = now;
   }
   notifyQuit();
 }
-
 
 void Engine::notifyFocus(bool focused) {
   forEachActiveComponent([&](Component& c) { c.onFocus(focused); });
