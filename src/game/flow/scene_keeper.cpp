@@ -114,10 +114,11 @@ host::Sequence SceneKeeper::RetryProcess() {
   const host::NodeRef cancel = retry_->find("Cancel");
   auto* count = retry_->find("Count/Num")->getComponent<host::Text>();
   auto* gage = retry_->find("Count/Gage")->getComponent<host::Image>();
-  const float fill = basis_->find("Process/Gage")->getComponent<host::Image>()->fillAmount();
-  retry_->find("Information/Percentage")
-      ->getComponent<host::Text>()
-      ->setText(std::to_string(static_cast<std::int32_t>(fill * 100.0f)) + "%");
+  // The share of the count placed, cut to a whole per cent. Not the progress gauge's fill: its
+  // eased steps end a hair below the exact share (25 of 50 would show 49%).
+  const PlayManager::StatusClass& status = playManager_->Status;
+  const std::int32_t percent = status.requiredNum > 0 ? status.sushiNum * 100 / status.requiredNum : 0;
+  retry_->find("Information/Percentage")->getComponent<host::Text>()->setText(std::to_string(percent) + "%");
   retry_->setActive(true);
   float time = 0;
   const float stepTime = 10;

@@ -164,12 +164,24 @@ TEST(GameFlow, AContinueKeepsTheStageAndCountsAsAPlay) {
             0);
 }
 
-TEST(GameFlow, RetryShowsTheProgressAsAWholePercentage) {
-  test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
-  ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
-  run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(0.64f);
-  ASSERT_TRUE(run.runUntil("RetryProcess", 20));
-  EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), "64%");
+TEST(GameFlow, RetryShowsThePercentageOfTheCountPlaced) {
+  struct Case {
+    int placed, required;
+    float gage;  // where the eased gauge steps left the fill, a hair below the exact share
+    const char* shown;
+  };
+  const Case cases[] = {{25, 50, 0.4999f, "50%"}, {32, 50, 0.6399f, "64%"}, {1, 70, 0.0142f, "1%"},
+                        {69, 70, 0.9856f, "98%"}, {0, 50, 0, "0%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
+    ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
+    run.play().Status.sushiNum = c.placed;
+    run.play().Status.requiredNum = c.required;
+    run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(c.gage);
+    ASSERT_TRUE(run.runUntil("RetryProcess", 20));
+    EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), c.shown);
+  }
 }
 
 TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) {
