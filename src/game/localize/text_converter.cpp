@@ -8,7 +8,13 @@ namespace game {
 
 void TextConverter::describeFields(host::FieldVisitor& v) { v.field("key", key); }
 
-void TextConverter::onFirstFrame() {
+void TextConverter::onFirstFrame() { Convert(); }
+
+void TextConverter::onLateUpdate() { Convert(); }
+
+void TextConverter::Convert() {
+  if (converted_) return;
+  converted_ = true;
   LocalizeSetting* setting = LocalizeSetting::Instance();
   if (!setting) return;  // a scene without languages shows its texts as written
   languageIndex = setting->languageIndex;

@@ -211,6 +211,30 @@ TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) 
   EXPECT_GT(store.getInt("money"), 0);
 }
 
+// Each panel's converters run before the frame that shows the panel is drawn, so no frame shows
+// the scene's English.
+TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
+  const std::vector<std::string> japanese = {"--dt", "0.1", "--system-language", "Japanese"};
+  {
+    test::GameRun run(std::string(kLaneHitScript) + "140 down 540 900\n141 up\n", japanese);
+    run.frames(1);
+    ASSERT_TRUE(run.at("Start").activeSelf());
+    EXPECT_EQ(textAt(run, "Start/Title"), "回転寿司");
+    EXPECT_EQ(textAt(run, "Start/Vibration/On/Text"), "オン");
+    ASSERT_TRUE(run.runUntil("RetryProcess", 40));
+    EXPECT_EQ(textAt(run, "Retry/Title"), "コンティニューしますか？");
+    EXPECT_EQ(textAt(run, "Retry/Submit/Hint"), "広告を見てコンティニュー");
+    ASSERT_TRUE(run.runUntil("MissProcess", 200));
+    EXPECT_EQ(textAt(run, "Miss/Miss"), "ゲームオーバー");
+  }
+  test::GameRun run("17 down 540 900\n18 up\n", {"--system-language", "Japanese"});
+  run.frames(17);
+  run.play().Status.requiredNum = 1;
+  ASSERT_TRUE(run.runUntil("ClearProcess", 40));
+  EXPECT_EQ(textAt(run, "Clear/Clear"), "ステージクリア！");
+  EXPECT_EQ(textAt(run, "Clear/Great"), "よくできました！");
+}
+
 TEST(GameFlow, ClosingDuringTheClearScreenKeepsTheLevelUp) {
   test::TempDir data;
   {
