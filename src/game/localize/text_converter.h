@@ -2,10 +2,11 @@
 // Puts the translation of `key` into the UI text of its node, once, before the node's first frame,
 // in the language LocalizeSetting decided. A node that becomes active during a frame (a screen
 // panel shown by a sequence) has its first-frame hooks only in the next frame, after this one is
-// drawn: its converter runs in this frame's late update instead, so no frame shows the untranslated
-// text. Without a keyword table or a row for the key the text
-// keeps what the scene gave it; an empty cell empties it. Converters on nodes instanced later use
-// the language current when they start.
+// drawn: its converter runs in this frame's late update instead, so no frame shows the
+// untranslated text. A translated text shrinks to fit its label (best fit, down to half its
+// size). Without a keyword table or a row for the key the text keeps what the scene gave it; an
+// empty cell empties it. Converters on nodes instanced later use the language current when they
+// start.
 
 #include <string>
 #include <string_view>
