@@ -249,6 +249,7 @@ host::Sequence PlayManager::MoveLane(host::NodeRef stage, float speed) {
             if (piece->tag() == "Sushi") engine().scene().destroy(*piece);
       ChangeLane(forward->children().front(), back);
       ChangeLane(back->children().front(), forward);
+      if (frame <= 0) break;
     }
     co_yield host::nextFrame;
   }
