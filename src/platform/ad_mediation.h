@@ -60,6 +60,9 @@ class AdMediation {
   virtual void setBannerBackgroundColor(const std::string& adUnitId, host::Color color) = 0;
   virtual void showBanner(const std::string& adUnitId) = 0;
   virtual void hideBanner(const std::string& adUnitId) = 0;
+  // How much of the screen's bottom the banner covers while it shows, in screen pixels; 0 while it
+  // is hidden. The game keeps its controls above it.
+  virtual float bannerHeight(const std::string& adUnitId) const = 0;
 
   AdEvents& events() { return events_; }
 

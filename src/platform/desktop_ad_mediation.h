@@ -19,6 +19,7 @@ class DesktopAdMediation final : public AdMediation {
   void setBannerBackgroundColor(const std::string&, host::Color) override {}
   void showBanner(const std::string&) override {}
   void hideBanner(const std::string&) override {}
+  float bannerHeight(const std::string&) const override { return 0; }
   void deliverEvents(double) override {}
 };
 

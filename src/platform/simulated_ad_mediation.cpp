@@ -1,5 +1,7 @@
 #include "platform/simulated_ad_mediation.h"
 
+#include "host/engine.h"
+
 namespace platform {
 namespace {
 
@@ -101,6 +103,12 @@ void SimulatedAdMediation::showBanner(const std::string& adUnitId) {
 void SimulatedAdMediation::hideBanner(const std::string& adUnitId) {
   record("hide banner " + adUnitId);
   if (auto it = banners_.find(adUnitId); it != banners_.end()) it->second.visible = false;
+}
+
+float SimulatedAdMediation::bannerHeight(const std::string& adUnitId) const {
+  const Banner* shown = banner(adUnitId);
+  if (!shown || !shown->visible || !host::Engine::exists()) return 0;
+  return kBannerHeightPerScreenWidth * static_cast<float>(host::Engine::current().app().screenWidth());
 }
 
 const SimulatedAdMediation::Banner* SimulatedAdMediation::banner(const std::string& adUnitId) const {

@@ -33,6 +33,22 @@ class SimulatedAdMediation final : public AdMediation {
 
   enum class Kind { Interstitial, Rewarded };
 
+  // The network's test ad units, one set per phone kind: they load and show like any other unit,
+  // and the shipped scene names them so that phone runs show ads.
+  struct AdUnits {
+    const char* interstitial;
+    const char* rewarded;
+    const char* banner;
+  };
+  static constexpr AdUnits kAndroidTestUnits{"sim-test-android-interstitial", "sim-test-android-rewarded",
+                                             "sim-test-android-banner"};
+  static constexpr AdUnits kIphoneTestUnits{"sim-test-iphone-interstitial", "sim-test-iphone-rewarded",
+                                            "sim-test-iphone-banner"};
+
+  // A banner spans the screen's width and is this tall on a 1080-pixel-wide screen, in proportion
+  // on others.
+  static constexpr float kBannerHeightPerScreenWidth = 160.0f / 1080.0f;
+
   explicit SimulatedAdMediation(SimulatedAdConfig config = {}) : config_(std::move(config)) {}
 
   void setSdkKey(const std::string& key) override;
@@ -47,6 +63,7 @@ class SimulatedAdMediation final : public AdMediation {
   void setBannerBackgroundColor(const std::string& adUnitId, host::Color color) override;
   void showBanner(const std::string& adUnitId) override;
   void hideBanner(const std::string& adUnitId) override;
+  float bannerHeight(const std::string& adUnitId) const override;
   void deliverEvents(double gameTime) override;
 
   // --- The simulated network's controls ---------------------------------------------------

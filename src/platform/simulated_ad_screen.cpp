@@ -15,7 +15,7 @@ namespace {
 
 // Sizes in units of a 1080 x 1920 reference screen, scaled with its width.
 constexpr host::Vec2 kReference{1080, 1920};
-constexpr float kBannerHeight = 160;
+constexpr float kBannerHeight = SimulatedAdMediation::kBannerHeightPerScreenWidth * kReference.x;
 constexpr host::Vec2 kCloseSize{240, 110};
 constexpr float kCloseMargin = 40;
 

@@ -112,6 +112,51 @@ TEST_F(UiText, WrapsAtSpacesAndBetweenCjkCharactersWithinTheWidth) {
   EXPECT_EQ(letters, 29u);
 }
 
+TEST_F(UiText, BestFitShrinksToTheLargestSizeThatFitsAndNoFurtherThanItsMinimum) {
+  struct Case {
+    const char* name;
+    const char* content;
+    Vec2 size;
+    host::HorizontalOverflow horizontal;
+    host::VerticalOverflow vertical;
+    int minFontSize;
+    float atLeast, atMost;  // the laid-out size
+  };
+  using H = host::HorizontalOverflow;
+  using V = host::VerticalOverflow;
+  // 12 full-width characters of a 100-unit font: 1200 units wide.
+  const char* kTwelve = "コンティニューしますか？";
+  const Case cases[] = {
+      {"a line that fits keeps its size", "ゲーム", {1000, 150}, H::Overflow, V::Overflow, 10, 100, 100},
+      {"a line too wide shrinks to the width", kTwelve, {1000, 150}, H::Overflow, V::Overflow, 10, 82, 1000.0f / 12},
+      {"taller than the box is fine when lines may spill", kTwelve, {1000, 20}, H::Overflow, V::Overflow, 10, 82,
+       1000.0f / 12},
+      // Two lines of a CJK font need about 2.9 em.
+      {"wrapped lines shrink until none is dropped", kTwelve, {600, 200}, H::Wrap, V::Truncate, 10, 60, 70},
+      {"never below the minimum", kTwelve, {300, 150}, H::Overflow, V::Overflow, 60, 60, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Text& t = text(c.content, c.size, 100);
+    t.setHorizontalOverflow(c.horizontal);
+    t.setVerticalOverflow(c.vertical);
+    const float unfitWidth = t.layout().blockSize().x;
+    t.setBestFit(true, c.minFontSize);
+    const host::TextLayout& layout = t.layout();
+    EXPECT_LE(layout.fontSize(), c.atMost + 0.01f);
+    EXPECT_GE(layout.fontSize(), c.atLeast);
+    EXPECT_EQ(std::string(c.content).size() / 3, layout.glyphs().size()) << "every character shown";
+    if (layout.fontSize() > c.minFontSize) {
+      EXPECT_LE(layout.blockSize().x, c.size.x + 1);
+    }
+    if (c.atLeast == 100) {
+      EXPECT_EQ(layout.blockSize().x, unfitWidth);
+    }
+    f.engine().scene().destroy(t.node());
+    f.engine().runFrame();
+  }
+}
+
 TEST_F(UiText, LineEndsTruncationAndAlignment) {
   host::Text& t = text("one\ntwo\nthree\nfour\nfive", {400, 100});
   EXPECT_EQ(t.layout().lineCount(), 2) << "a 100-unit box holds two lines of a 32-unit font";

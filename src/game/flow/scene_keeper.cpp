@@ -12,9 +12,11 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/random.h"
+#include "host/ui/canvas.h"
 #include "host/ui/canvas_scaler.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
+#include "host/ui/ui_rect.h"
 
 namespace game {
 namespace {
@@ -51,6 +53,20 @@ void SceneKeeper::onFirstFrame() {
 
 void SceneKeeper::onUpdate() {
   if (engine().app().platform() == host::PlatformKind::Android && engine().input().backKeyDown()) engine().app().quit();
+}
+
+void SceneKeeper::onLateUpdate() {
+  const AdManager* ads = AdManager::Instance();
+  const auto* canvas = node().getComponent<host::Canvas>();
+  const float inset = ads && canvas ? ads->BannerHeight() / canvas->scaleFactor() : 0;
+  if (inset == bannerInset_) return;
+  const float rise = inset - bannerInset_;
+  for (const host::NodeRef& panel : {start_, play_, retry_, clear_, miss_}) {
+    auto* rect = panel->getComponent<host::UiRect>();
+    rect->setSizeDelta(rect->sizeDelta() - host::Vec2{0, rise});
+    rect->setAnchoredPosition(rect->anchoredPosition() + host::Vec2{0, rise * (1 - rect->pivot().y)});
+  }
+  bannerInset_ = inset;
 }
 
 void SceneKeeper::onBackground(bool paused) {
@@ -114,10 +130,11 @@ host::Sequence SceneKeeper::RetryProcess() {
   const host::NodeRef cancel = retry_->find("Cancel");
   auto* count = retry_->find("Count/Num")->getComponent<host::Text>();
   auto* gage = retry_->find("Count/Gage")->getComponent<host::Image>();
-  const float fill = basis_->find("Process/Gage")->getComponent<host::Image>()->fillAmount();
-  retry_->find("Information/Percentage")
-      ->getComponent<host::Text>()
-      ->setText(std::to_string(static_cast<std::int32_t>(fill * 100.0f)) + "%");
+  // The share of the count placed, cut to a whole per cent. Not the progress gauge's fill: its
+  // eased steps end a hair below the exact share (25 of 50 would show 49%).
+  const PlayManager::StatusClass& status = playManager_->Status;
+  const std::int32_t percent = status.requiredNum > 0 ? status.sushiNum * 100 / status.requiredNum : 0;
+  retry_->find("Information/Percentage")->getComponent<host::Text>()->setText(std::to_string(percent) + "%");
   retry_->setActive(true);
   float time = 0;
   const float stepTime = 10;

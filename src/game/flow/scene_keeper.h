@@ -20,6 +20,11 @@ class SceneKeeper final : public host::Component {
   void onCreate() override;
   void onFirstFrame() override;
   void onUpdate() override;
+  // Keeps the screens' controls above the banner ad while one shows, as they keep to a phone's
+  // safe area: each screen panel's bottom edge rises by the banner's height (its top stays), so
+  // controls anchored at the bottom move up by that much. In the late update, after this frame's
+  // screen sequences asked for the banner and before the frame is drawn.
+  void onLateUpdate() override;
   // Closing the application or sending it to the background saves the record first, so a
   // level-up, money earned or a switched option is not lost with the process.
   void onBackground(bool paused) override;
@@ -41,6 +46,7 @@ class SceneKeeper final : public host::Component {
   host::NodeRef background_;
   host::NodeRef basis_, start_, play_, retry_, clear_, miss_;
   host::Ref<PlayManager> playManager_;
+  float bannerInset_ = 0;  // canvas units the panels' bottom edges stand raised by
 };
 
 void registerFlowComponents();

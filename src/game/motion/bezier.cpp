@@ -6,11 +6,12 @@
 namespace game::SystemFunc {
 namespace {
 
-// C(n, k) as an exact integer: every partial product C(n, j) * (n - j) stays below 2^64 for the
-// degrees a designer draws (n up to about 60), so the division is exact.
-std::uint64_t binomial(std::size_t n, std::size_t k) {
-  std::uint64_t c = 1;
-  for (std::size_t j = 0; j < k; ++j) c = c * (n - j) / (j + 1);
+// C(n, k) in double precision: exact while the partial products stay below 2^53, within a few
+// units in the last place after that, finite up to n = 1029. A 64-bit integer product overflows
+// from n = 63 on.
+double binomial(std::size_t n, std::size_t k) {
+  double c = 1;
+  for (std::size_t j = 0; j < k; ++j) c = c * static_cast<double>(n - j) / static_cast<double>(j + 1);
   return c;
 }
 
@@ -20,12 +21,14 @@ host::Vec3 BezierPoint(std::span<const host::Vec3> points, float value) {
   host::Vec3 sum{0.0f, 0.0f, 0.0f};
   if (points.empty()) return sum;
   const std::size_t degree = points.size() - 1;
-  const float rest = 1.0f - value;
+  const double t = value;
+  const double rest = 1.0 - t;
   for (std::size_t i = 0; i <= degree; ++i) {
-    // powf keeps the powers in single precision; powf(0, 0) is 1, as the Bernstein form needs.
-    const float weight = (std::pow(rest, static_cast<float>(degree - i)) * static_cast<float>(binomial(degree, i))) *
-                         std::pow(value, static_cast<float>(i));
-    sum = sum + points[i] * weight;
+    // Weights in double: a float binomial overflows from 131 points and float powers underflow
+    // from about 150. pow(0, 0) is 1, as the Bernstein form needs.
+    const double weight = std::pow(rest, static_cast<double>(degree - i)) * binomial(degree, i) *
+                          std::pow(t, static_cast<double>(i));
+    sum = sum + points[i] * static_cast<float>(weight);
   }
   return sum;
 }

@@ -39,6 +39,8 @@ std::optional<float> EasedFraction(EaseType easeType, float time, float duration
   return std::nullopt;
 }
 
+bool RunsOverTime(float duration) { return std::isfinite(duration) && duration > 0; }
+
 float MoveDuration(BenchMark benchMark, float value, std::span<const host::Vec3> points) {
   switch (benchMark) {
     case BenchMark::Time:

@@ -44,6 +44,11 @@ float MoveDuration(BenchMark benchMark, float value, std::span<const host::Vec3>
 // radians per second x 57.2957764 degrees per radian); any other BenchMark -> 0.
 float TurnDuration(BenchMark benchMark, float value, float angleDegrees);
 
+// Whether a motion of `duration` seconds runs over frames. Zero, negative and non-finite durations
+// (a Speed of 0 gives an infinite one, 0 / 0 none at all) jump to the end state in the first step
+// instead: an infinite one would never end, and spreading a change over zero seconds gives NaN.
+bool RunsOverTime(float duration);
+
 // Degrees per radian as the turns use it: the float with bits 0x42652EE0, one step below the float
 // nearest 180/pi. Turn durations depend on this exact value.
 inline constexpr float kTurnDegreesPerRadian = 57.2957764f;

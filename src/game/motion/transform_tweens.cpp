@@ -34,7 +34,7 @@ host::Sequence MovePosition(host::NodeRef target, BenchMark benchMark, float val
   const float stepTime = MoveDuration(benchMark, value, points);
 
   float time = 0.0f;
-  if (IsEaseType(easeType)) {
+  if (IsEaseType(easeType) && RunsOverTime(stepTime)) {
     while (ActiveCheck(target) && time < stepTime) {
       target->setPosition(BezierPoint(points, *EasedFraction(easeType, time, stepTime)));
       time = time + frameDeltaTime();
@@ -56,7 +56,7 @@ host::Sequence RotateDirection(host::NodeRef target, BenchMark benchMark, float 
   const float stepTime = TurnDuration(benchMark, value, host::angleBetween(origin, direction));
 
   float time = 0.0f;
-  if (IsEaseType(easeType)) {
+  if (IsEaseType(easeType) && RunsOverTime(stepTime)) {
     while (ActiveCheck(target) && time < stepTime) {
       const float fraction = std::clamp(*EasedFraction(easeType, time, stepTime), 0.0f, 1.0f);
       // Not renormalised: the facing only takes the blend's direction.

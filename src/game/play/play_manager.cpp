@@ -25,6 +25,12 @@ namespace {
 
 using Setting = MasterData::SettingClass;
 
+// A lane cycle ends when its time left is within this of zero (seconds; the sequences' own rule).
+constexpr double kCycleEndTolerance = 1e-5;
+// A frame longer than this many cycles (1.6 s at the default speed: a time-scaled or fixed giant
+// step) ends that many and drops the rest, so one frame's work stays bounded.
+constexpr int kMaxCycleEndsPerFrame = 8;
+
 host::Engine& engine() { return host::Engine::current(); }
 
 host::Color gageColor(std::int32_t tentionLevel) {
@@ -219,23 +225,31 @@ host::Sequence PlayManager::MoveLane(host::NodeRef stage, float speed) {
   host::Log::write("MoveLane(" + host::toText(stage.get()) + ", " + host::toText(speed) + ")");
   const host::NodeRef forward = stage->child("ForwardLane");
   const host::NodeRef back = stage->child("BackLane");
-  float time = 1.0f / Setting::laneSpeed;
+  // Seconds left in the current cycle. Kept in double and ended within kCycleEndTolerance: a
+  // 32-bit sum of 1/30 s frames lands a hair above zero after 0.2 s and would stall the belt for
+  // a frame. A frame that ends a cycle carries its rest into the next one, so the belt runs at
+  // laneSpeed whatever the frame time and each cycle still moves every segment exactly one unit.
+  double time = 1.0 / Setting::laneSpeed;
   for (;;) {
-    const float dt = engine().clock().deltaTime();
-    const float step = std::min(dt, time);
-    for (host::Node* segment : forward->children())
-      segment->setPosition(segment->position() + host::Vec3{0, 0, -1} * Setting::laneSpeed * step);
-    for (host::Node* segment : back->children())
-      segment->setPosition(segment->position() + host::Vec3{0, 0, 1} * Setting::laneSpeed * step);
-    time -= dt;
-    if (time <= 0) {
-      time = 1.0f / Setting::laneSpeed;
+    double frame = engine().clock().deltaTime();
+    for (int cycleEnds = 0; cycleEnds < kMaxCycleEndsPerFrame; ++cycleEnds) {
+      const double step = frame >= time - kCycleEndTolerance ? time : std::max(frame, 0.0);
+      const float distance = Setting::laneSpeed * static_cast<float>(step);
+      for (host::Node* segment : forward->children())
+        segment->setPosition(segment->position() + host::Vec3{0, 0, -1} * distance);
+      for (host::Node* segment : back->children())
+        segment->setPosition(segment->position() + host::Vec3{0, 0, 1} * distance);
+      frame -= step;
+      time -= step;
+      if (time > 0) break;
+      time = 1.0 / Setting::laneSpeed;
       if (!back->children().empty())
         for (host::Node* board : back->children().front()->children())
           for (host::Node* piece : board->children())
             if (piece->tag() == "Sushi") engine().scene().destroy(*piece);
       ChangeLane(forward->children().front(), back);
       ChangeLane(back->children().front(), forward);
+      if (frame <= 0) break;
     }
     co_yield host::nextFrame;
   }

@@ -134,6 +134,11 @@ void AdManager::HideBanner() {
   if (ids && !ids->bannerAd.empty()) Sdk().hideBanner(ids->bannerAd);
 }
 
+float AdManager::BannerHeight() const {
+  const IdClass* ids = CurrentIds();
+  return ids && !ids->bannerAd.empty() ? Sdk().bannerHeight(ids->bannerAd) : 0;
+}
+
 void AdManager::OnInterstitialLoadedEvent(const std::string& adUnitId) { logEvent("OnInterstitialLoadedEvent", adUnitId); }
 
 void AdManager::OnInterstitialFailedEvent(const std::string& adUnitId, std::int32_t errorCode) {

@@ -39,6 +39,8 @@ class AdManager : public host::Component, public Singleton<AdManager> {
   void ShowRewarded();
   void ShowBanner();
   void HideBanner();
+  // Screen pixels at the bottom of the screen that the banner covers now; 0 with none shown.
+  float BannerHeight() const;
 
   void InitializeInterstitialAds();
   void InitializeRewardedAds();

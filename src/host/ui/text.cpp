@@ -19,6 +19,8 @@ void Text::describeFields(FieldVisitor& v) {
   v.enumField("verticalOverflow", verticalOverflow_, {"Truncate", "Overflow"});
   v.field("lineSpacing", lineSpacing_);
   v.field("richText", richText_);
+  v.field("bestFit", bestFit_);
+  v.field("minFontSize", minFontSize_);
   changed();
 }
 
@@ -58,6 +60,12 @@ void Text::setRichText(bool on) {
   changed();
 }
 
+void Text::setBestFit(bool on, std::int32_t minFontSize) {
+  bestFit_ = on;
+  minFontSize_ = minFontSize;
+  changed();
+}
+
 const TextLayout& Text::layout() const {
   FontLibrary* fonts = FontLibrary::current();
   if (!fonts) throw std::logic_error("Text \"" + node().name() + "\": no UI font library is open");
@@ -75,6 +83,8 @@ const TextLayout& Text::layout() const {
     params.lineSpacing = lineSpacing_;
     params.richText = richText_;
     params.face = textLanguage();
+    params.bestFit = bestFit_;
+    params.minFontSize = static_cast<float>(minFontSize_);
     layout_.build(text_, params, *fonts);
     // A text that filled the atlas restarted it; key on the generation its cells belong to.
     layoutKey_ = key;

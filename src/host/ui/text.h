@@ -40,6 +40,11 @@ class Text final : public Graphic {
   void setLineSpacing(float spacing);
   bool richText() const { return richText_; }
   void setRichText(bool on);
+  // Best fit: the text shrinks from fontSize down to minFontSize at the least until no line runs
+  // past the rectangle's width (and, with vertical truncation, no line is dropped).
+  bool bestFit() const { return bestFit_; }
+  std::int32_t minFontSize() const { return minFontSize_; }
+  void setBestFit(bool on, std::int32_t minFontSize);
 
   // The layout for the text's current rectangle and on-screen scale. Needs an open FontLibrary
   // (the UI module keeps one); throws std::logic_error without one.
@@ -64,6 +69,8 @@ class Text final : public Graphic {
   VerticalOverflow verticalOverflow_ = VerticalOverflow::Truncate;
   float lineSpacing_ = 1;
   bool richText_ = true;
+  bool bestFit_ = false;
+  std::int32_t minFontSize_ = 10;
 
   mutable TextLayout layout_;
   mutable LayoutKey layoutKey_;

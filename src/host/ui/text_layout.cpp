@@ -58,8 +58,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   return cp;
 }
 
-void TextLayout::collectItems(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts,
-                              float unitsPerPixel) {
+void TextLayout::collectItems(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts) {
   items_.clear();
   if (params.richText) {
     parseRichText(text, runs_, runStack_);
@@ -80,7 +79,7 @@ void TextLayout::collectItems(std::string_view text, const TextLayoutParams& par
       Item item{cp, run.colored ? r : kNoRun, 0, {}};
       if (cp != U'\n') {
         item.glyph = fonts.glyph(params.face, cp, pixelSize_);
-        item.advance = item.glyph.advance * unitsPerPixel;
+        item.advance = item.glyph.advance * unitsPerPixel_;
       }
       items_.push_back(item);
     }
@@ -128,31 +127,69 @@ void TextLayout::breakLines(float maxWidth, bool wrap) {
   if (!items_.empty()) closeLine(items_.size());
 }
 
+void TextLayout::shape(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts, float fontSize) {
+  fontSize_ = fontSize;
+  pixelSize_ = std::clamp(static_cast<int>(std::lround(fontSize * params.pixelsPerUnit)), 1, FontLibrary::kMaxPixelSize);
+  // The text keeps its size in local units whatever pixel size its glyphs were rasterised at.
+  unitsPerPixel_ = fontSize / static_cast<float>(pixelSize_);
+  const std::uint32_t generation = fonts.atlas().generation();
+  collectItems(text, params, fonts);
+  if (fonts.atlas().generation() != generation) {
+    // The atlas filled up and started over while this text was collected: the cells gathered
+    // before that point are gone. Collect once more into the fresh atlas.
+    collectItems(text, params, fonts);
+  }
+  const FaceMetrics m = fonts.metrics(params.face, pixelSize_);
+  ascender_ = m.ascender * unitsPerPixel_;
+  glyphHeight_ = (m.ascender - m.descender) * unitsPerPixel_;
+  lineAdvance_ = m.lineHeight * unitsPerPixel_ * params.lineSpacing;
+}
+
+float TextLayout::blockHeight(int lines) const {
+  return lines > 0 ? glyphHeight_ + lineAdvance_ * static_cast<float>(lines - 1) : 0;
+}
+
+bool TextLayout::fitsAt(const TextLayoutParams& params, float scale) {
+  breakLines(params.rect.width() / scale, params.horizontalOverflow == HorizontalOverflow::Wrap);
+  const float dust = 0.01f * params.fontSize;
+  for (const Line& line : lines_)
+    if (line.width * scale > params.rect.width() + dust) return false;
+  // Lines that spill below an overflowing rectangle are still shown; truncated ones are lost.
+  return params.verticalOverflow == VerticalOverflow::Overflow ||
+         blockHeight(static_cast<int>(lines_.size())) * scale <= params.rect.height() + dust;
+}
+
+void TextLayout::shrinkToFit(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts) {
+  const int smallest = std::max(1, static_cast<int>(std::ceil(std::min(params.minFontSize, params.fontSize))));
+  // Advances and line heights grow in step with the size (hinting aside), so candidate sizes are
+  // tried on the items measured at the designed size, with no glyph rasterised for them.
+  int low = smallest, high = static_cast<int>(std::ceil(params.fontSize)) - 1;
+  int chosen = smallest;
+  while (low <= high) {
+    const int middle = low + (high - low) / 2;
+    if (fitsAt(params, static_cast<float>(middle) / params.fontSize)) {
+      chosen = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  // Shaped for real, the rounded pixel size may still be a little too wide: step down from there.
+  shape(text, params, fonts, static_cast<float>(chosen));
+  while (chosen > smallest && !fitsAt(params, 1)) shape(text, params, fonts, static_cast<float>(--chosen));
+}
+
 void TextLayout::build(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts) {
   glyphs_.clear();
   lineCount_ = 0;
   blockSize_ = {0, 0};
   pixelSize_ = 0;
+  fontSize_ = 0;
   if (!(params.fontSize > 0) || !(params.pixelsPerUnit > 0) || text.empty()) return;
 
-  pixelSize_ = std::clamp(static_cast<int>(std::lround(params.fontSize * params.pixelsPerUnit)), 1,
-                          FontLibrary::kMaxPixelSize);
-  // The text keeps its size in local units whatever pixel size its glyphs were rasterised at.
-  const float unitsPerPixel = params.fontSize / static_cast<float>(pixelSize_);
-  const std::uint32_t generation = fonts.atlas().generation();
-  collectItems(text, params, fonts, unitsPerPixel);
-  if (fonts.atlas().generation() != generation) {
-    // The atlas filled up and started over while this text was collected: the cells gathered
-    // before that point are gone. Collect once more into the fresh atlas.
-    collectItems(text, params, fonts, unitsPerPixel);
-  }
+  shape(text, params, fonts, params.fontSize);
+  if (params.bestFit && !fitsAt(params, 1)) shrinkToFit(text, params, fonts);
   breakLines(params.rect.width(), params.horizontalOverflow == HorizontalOverflow::Wrap);
-
-  const FaceMetrics m = fonts.metrics(params.face, pixelSize_);
-  const float ascender = m.ascender * unitsPerPixel;
-  const float glyphHeight = (m.ascender - m.descender) * unitsPerPixel;
-  const float lineAdvance = m.lineHeight * unitsPerPixel * params.lineSpacing;
-  auto blockHeight = [&](int lines) { return lines > 0 ? glyphHeight + lineAdvance * static_cast<float>(lines - 1) : 0; };
 
   int shown = static_cast<int>(lines_.size());
   if (params.verticalOverflow == VerticalOverflow::Truncate) {
@@ -172,7 +209,7 @@ void TextLayout::build(std::string_view text, const TextLayoutParams& params, Fo
   for (int l = 0; l < shown; ++l) {
     const Line& line = lines_[l];
     float pen = column == 0 ? r.min.x : column == 1 ? r.center().x - line.width * 0.5f : r.max.x - line.width;
-    const float baseline = top - ascender - lineAdvance * static_cast<float>(l);
+    const float baseline = top - ascender_ - lineAdvance_ * static_cast<float>(l);
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Item& item = items_[i];
       const GlyphInfo& g = item.glyph;
@@ -180,9 +217,9 @@ void TextLayout::build(std::string_view text, const TextLayoutParams& params, Fo
         LaidOutGlyph out;
         out.codepoint = item.codepoint;
         out.line = l;
-        out.min = {pen + static_cast<float>(g.bearingX) * unitsPerPixel,
-                   baseline + static_cast<float>(g.bearingY - g.cell.height) * unitsPerPixel};
-        out.max = out.min + Vec2(static_cast<float>(g.cell.width), static_cast<float>(g.cell.height)) * unitsPerPixel;
+        out.min = {pen + static_cast<float>(g.bearingX) * unitsPerPixel_,
+                   baseline + static_cast<float>(g.bearingY - g.cell.height) * unitsPerPixel_};
+        out.max = out.min + Vec2(static_cast<float>(g.cell.width), static_cast<float>(g.cell.height)) * unitsPerPixel_;
         out.cell = g.cell;
         if (item.run != kNoRun) {
           out.colored = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Lays a UTF-8 string out inside a rectangle: rich-text colour spans, line breaks at '\n',
 // wrapping at spaces and between CJK characters (kana, han, CJK punctuation; Korean wraps at
-// spaces like Latin), alignment, line spacing and vertical truncation. Glyphs come from the
+// spaces like Latin), alignment, line spacing, vertical truncation and best fit (the largest size
+// from the designed one down to a minimum at which no line runs past the rectangle's width and,
+// with vertical truncation, no line is dropped). Glyphs come from the
 // FontLibrary at the pixel size the text has on screen, so they are rasterised sharp; positions
 // are in the node's local units.
 
@@ -34,6 +36,8 @@ struct TextLayoutParams {
   float lineSpacing = 1;     // times the font's line height
   bool richText = true;
   TextFace face = TextFace::Japanese;
+  bool bestFit = false;      // shrink to fit, down to minFontSize at the least
+  float minFontSize = 10;    // local units
 };
 
 struct LaidOutGlyph {
@@ -57,6 +61,8 @@ class TextLayout {
   // Size of the shown block of lines, local units.
   Vec2 blockSize() const { return blockSize_; }
   int pixelSize() const { return pixelSize_; }
+  // The em size laid out, local units: the designed one, or less where best fit shrank it.
+  float fontSize() const { return fontSize_; }
 
  private:
   struct Item {
@@ -70,8 +76,14 @@ class TextLayout {
     std::size_t end;
     float width;
   };
-  void collectItems(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts, float unitsPerPixel);
+  void collectItems(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts);
   void breakLines(float maxWidth, bool wrap);
+  // Collects the items at `fontSize` and the face's line metrics at its pixel size.
+  void shape(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts, float fontSize);
+  // Whether the shaped items, scaled by `scale`, break into lines that fit the rectangle.
+  bool fitsAt(const TextLayoutParams& params, float scale);
+  void shrinkToFit(std::string_view text, const TextLayoutParams& params, FontLibrary& fonts);
+  float blockHeight(int lines) const;
 
   std::vector<RichTextRun> runs_;
   std::vector<Color> runStack_;
@@ -81,6 +93,11 @@ class TextLayout {
   int lineCount_ = 0;
   Vec2 blockSize_{0, 0};
   int pixelSize_ = 0;
+  float fontSize_ = 0;
+  float unitsPerPixel_ = 1;
+  float ascender_ = 0;     // local units
+  float glyphHeight_ = 0;  // ascender to descender
+  float lineAdvance_ = 0;  // baseline to baseline, line spacing included
 };
 
 // Decodes one UTF-8 code point at `pos` and moves past it; malformed bytes give U+FFFD.

@@ -119,6 +119,24 @@ TEST(SystemFuncBezier, PointInBernsteinForm) {
   }
 }
 
+TEST(SystemFuncBezier, ManyControlPointsKeepTheCurveOnItsPoints) {
+  // Evenly spaced points on a line give the line itself, and equal points that point: the
+  // Bernstein weights sum to one for every degree, 64 points and more included.
+  for (const std::size_t count : {63, 64, 65, 100, 200, 1000}) {
+    std::vector<Vec3> line, same(count, Vec3{2, -1, 3});
+    for (std::size_t i = 0; i < count; ++i) line.push_back({static_cast<float>(i), 0, 0});
+    const float last = static_cast<float>(count - 1);
+    for (const float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(count) + " points at " + std::to_string(t));
+      EXPECT_NEAR(BezierPoint(line, t).x, last * t, 1e-3f * last);
+      const Vec3 p = BezierPoint(same, t);
+      EXPECT_NEAR(p.x, 2, 1e-4f);
+      EXPECT_NEAR(p.y, -1, 1e-4f);
+      EXPECT_NEAR(p.z, 3, 1e-4f);
+    }
+  }
+}
+
 TEST(SystemFuncBezier, LengthIsThePolylineOfEqualParameterSteps) {
   const std::vector<Vec3> line{{0, 0, 0}, {3, 0, 0}};
   EXPECT_NEAR(BezierLength(line, 100), 3.0f, 1e-5f);

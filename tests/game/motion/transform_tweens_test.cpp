@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -147,11 +148,15 @@ struct JumpCase {
   EaseType ease;
 };
 
-TEST_F(SystemFuncTweens, UnknownCurveOrDurationOfZeroOrLessJumpsToTheEndInTheFirstStep) {
+TEST_F(SystemFuncTweens, UnknownCurveOrADurationThatIsNotAPositiveNumberJumpsToTheEndInTheFirstStep) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
   for (const JumpCase& c : {JumpCase{"unknown EaseType", BenchMark::Time, 1, static_cast<EaseType>(7)},
                             JumpCase{"unknown BenchMark", static_cast<BenchMark>(5), 1, EaseType::Linear},
                             JumpCase{"zero duration", BenchMark::Time, 0, EaseType::EaseIn},
-                            JumpCase{"negative duration", BenchMark::Time, -1, EaseType::EaseOut}}) {
+                            JumpCase{"negative duration", BenchMark::Time, -1, EaseType::EaseOut},
+                            JumpCase{"infinite duration", BenchMark::Time, kInfinity, EaseType::Linear},
+                            JumpCase{"no duration at all", BenchMark::Time, std::nanf(""), EaseType::Linear},
+                            JumpCase{"speed 0", BenchMark::Speed, 0, EaseType::EaseIn}}) {
     host::Node& node = m.node("Target");
     const host::SequenceHandle move = m.owner.start(MovePosition(&node, c.benchMark, c.value, c.ease, {{5, 0, 0}}));
     const host::SequenceHandle turn = m.owner.start(RotateDirection(&node, c.benchMark, c.value, c.ease, {1, 0, 0}));

@@ -1,6 +1,8 @@
 // Gauge and colour changes spread over time, by increments on the current value.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "game/motion/ui_tweens.h"
@@ -70,6 +72,29 @@ TEST_F(SystemFuncUiTweens, ColourFadesEndOnTheTargetColour) {
   for (int c = 0; c < 4; ++c) {
     EXPECT_NEAR(label.color()[c], host::Color(0, 0, 1, 0)[c], 1e-6f) << c;
     EXPECT_NEAR(coin.color()[c], host::Color(0.5f, 2, 0, 0.5f)[c], 1e-6f) << "not clamped; channel " << c;
+  }
+}
+
+TEST_F(SystemFuncUiTweens, AChangeWithNoTimeToSpreadOverIsMadeWholeInTheFirstStep) {
+  for (const float time : {0.0f, -0.5f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    SCOPED_TRACE(time);
+    auto& bar = m.node("Bar").addComponent<host::Image>();
+    bar.setFillAmount(0.25f);
+    auto& slider = m.node("Gage").addComponent<host::Slider>();
+    slider.setMaxValue(10);
+    auto& label = m.node("Money").addComponent<host::Text>();
+    label.setColor({1, 0, 0, 1});
+    auto& coin = m.node("Coin").addComponent<host::Image>();
+    const host::SequenceHandle handles[] = {
+        m.owner.start(BarChange(&bar, 0.5f, time)), m.owner.start(GageChange(&slider, 3, time)),
+        m.owner.start(TextColoring(&label, {0, 0, 1, 0}, time)),
+        m.owner.start(ImageColoring(&coin, {0.5f, 2, 0, 0.5f}, time))};
+    for (const host::SequenceHandle& h : handles) EXPECT_FALSE(h.running());
+    m.frame();
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(slider.value(), 3);
+    EXPECT_EQ(label.color(), host::Color(0, 0, 1, 0));
+    EXPECT_EQ(coin.color(), host::Color(0.5f, 2, 0, 0.5f));
   }
 }
 

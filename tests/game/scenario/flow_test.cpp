@@ -164,12 +164,24 @@ TEST(GameFlow, AContinueKeepsTheStageAndCountsAsAPlay) {
             0);
 }
 
-TEST(GameFlow, RetryShowsTheProgressAsAWholePercentage) {
-  test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
-  ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
-  run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(0.64f);
-  ASSERT_TRUE(run.runUntil("RetryProcess", 20));
-  EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), "64%");
+TEST(GameFlow, RetryShowsThePercentageOfTheCountPlaced) {
+  struct Case {
+    int placed, required;
+    float gage;  // where the eased gauge steps left the fill, a hair below the exact share
+    const char* shown;
+  };
+  const Case cases[] = {{25, 50, 0.4999f, "50%"}, {32, 50, 0.6399f, "64%"}, {1, 70, 0.0142f, "1%"},
+                        {69, 70, 0.9856f, "98%"}, {0, 50, 0, "0%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
+    ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
+    run.play().Status.sushiNum = c.placed;
+    run.play().Status.requiredNum = c.required;
+    run.at("Basis/Process/Gage").getComponent<host::Image>()->setFillAmount(c.gage);
+    ASSERT_TRUE(run.runUntil("RetryProcess", 20));
+    EXPECT_EQ(textAt(run, "Retry/Information/Percentage"), c.shown);
+  }
 }
 
 TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) {
@@ -197,6 +209,30 @@ TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) 
   EXPECT_EQ(store.getInt("level"), 2);
   EXPECT_EQ(store.getInt("playNum"), 1);
   EXPECT_GT(store.getInt("money"), 0);
+}
+
+// Each panel's converters run before the frame that shows the panel is drawn, so no frame shows
+// the scene's English.
+TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
+  const std::vector<std::string> japanese = {"--dt", "0.1", "--system-language", "Japanese"};
+  {
+    test::GameRun run(std::string(kLaneHitScript) + "140 down 540 900\n141 up\n", japanese);
+    run.frames(1);
+    ASSERT_TRUE(run.at("Start").activeSelf());
+    EXPECT_EQ(textAt(run, "Start/Title"), "回転寿司");
+    EXPECT_EQ(textAt(run, "Start/Vibration/On/Text"), "オン");
+    ASSERT_TRUE(run.runUntil("RetryProcess", 40));
+    EXPECT_EQ(textAt(run, "Retry/Title"), "コンティニューしますか？");
+    EXPECT_EQ(textAt(run, "Retry/Submit/Hint"), "広告を見てコンティニュー");
+    ASSERT_TRUE(run.runUntil("MissProcess", 200));
+    EXPECT_EQ(textAt(run, "Miss/Miss"), "ゲームオーバー");
+  }
+  test::GameRun run("17 down 540 900\n18 up\n", {"--system-language", "Japanese"});
+  run.frames(17);
+  run.play().Status.requiredNum = 1;
+  ASSERT_TRUE(run.runUntil("ClearProcess", 40));
+  EXPECT_EQ(textAt(run, "Clear/Clear"), "ステージクリア！");
+  EXPECT_EQ(textAt(run, "Clear/Great"), "よくできました！");
 }
 
 TEST(GameFlow, ClosingDuringTheClearScreenKeepsTheLevelUp) {

@@ -30,32 +30,54 @@ void expectGrid(const std::vector<float>& z, float first) {
   for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], first + static_cast<float>(i), 2e-3f) << i;
 }
 
+int laneChanges(const test::GameRun& run) {
+  return static_cast<int>(std::count_if(run.lines().begin(), run.lines().end(),
+                                        [](const std::string& l) { return l.rfind("ChangeLane(", 0) == 0; }));
+}
+
 struct LaneCase {
   const char* dt;
-  int framesPerCycle;
+  int frames;  // a whole number of 0.2 s cycles in all
 };
 
 class LaneCycle : public ::testing::TestWithParam<LaneCase> {};
 
-TEST_P(LaneCycle, SegmentsChangeOverEveryCycleAndTheLoopStaysSeamless) {
+TEST_P(LaneCycle, TheBeltMovesEveryFrameAndChangesLanesEveryFifthOfASecond) {
   test::GameRun run("", {"--dt", GetParam().dt});
-  // The lanes' first step is in frame 0; after a whole number of cycles every segment is back on the grid.
-  const int cycles = 60;
-  run.frames(cycles * GetParam().framesPerCycle);
+  const double dt = std::stof(GetParam().dt);  // the clock's own 32-bit step
+  run.frames(1);  // builds the stage; the lanes' first step is in this frame
   host::Node* stage = run.engine().scene().findByTag("Stage");
   host::Node& forward = *stage->child("ForwardLane");
   host::Node& back = *stage->child("BackLane");
-  const auto changes = std::count_if(run.lines().begin(), run.lines().end(),
-                                     [](const std::string& l) { return l.rfind("ChangeLane(", 0) == 0; });
-  EXPECT_EQ(changes, 2 * cycles);
+  for (int n = 2; n <= GetParam().frames; ++n) {
+    std::vector<std::pair<host::Node*, float>> before;
+    for (host::Node* lane : {&forward, &back})
+      for (host::Node* segment : lane->children()) before.emplace_back(segment, segment->position().z);
+    const std::size_t forwardCount = forward.children().size();
+    run.frames(1);
+    // Every segment that kept its lane moved a whole frame's worth, cycle end or not.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      auto [segment, z] = before[i];
+      host::Node& lane = i < forwardCount ? forward : back;
+      if (segment->parent() != &lane) continue;
+      ASSERT_NEAR(std::abs(segment->position().z - z), 5 * dt, 1e-4) << "frame " << n;
+    }
+    // One change of each lane per 0.2 s of game time, in the frame that reaches it.
+    const int cycles = static_cast<int>(std::floor((n * dt + 1e-6) / 0.2));
+    ASSERT_EQ(laneChanges(run), 2 * cycles) << "after frame " << n << ", " << n * dt << " s";
+  }
   // Every segment on its grid place, none overlapping, the lane sizes unchanged.
   expectGrid(laneZ(forward, 0), -5);
   expectGrid(laneZ(back, -1.35f), -7);
   EXPECT_EQ(forward.children().size() + back.children().size(), 24u);
 }
 
-// 0.1 s frames: two per 0.2 s cycle; a 0.25 s frame is longer than a cycle and moves only what is left.
-INSTANTIATE_TEST_SUITE_P(FrameTimes, LaneCycle, ::testing::Values(LaneCase{"0.1", 2}, LaneCase{"0.25", 1}));
+// 30 and 60 frames a second; frame times that do not divide 0.2 s (0.03, 0.07); a 0.25 s frame,
+// longer than a cycle, finishes one cycle and carries on into the next.
+INSTANTIATE_TEST_SUITE_P(FrameTimes, LaneCycle,
+                         ::testing::Values(LaneCase{"0.0333333333", 180}, LaneCase{"0.0166666667", 360},
+                                           LaneCase{"0.03", 200}, LaneCase{"0.07", 200}, LaneCase{"0.1", 40},
+                                           LaneCase{"0.25", 40}));
 
 TEST(LaneCycle, PiecesOnTheBoardsOfTheLeavingBackSegmentGoAtTheCycleEnd) {
   test::GameRun run("", {"--dt", "0.1"});
