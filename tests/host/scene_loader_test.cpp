@@ -212,7 +212,7 @@ TEST_F(SceneLoading, JsonNestedTensOfThousandsDeepIsAnErrorWithItsPlace) {
   // Without a bound, printing the value for the error below (a position is three numbers) recursed
   // once per level and overflowed the stack.
   const std::string head = "{\"nodes\": [\n  {\"position\": ";
-  scene(head + std::string(50000, '[') + std::string(50000, ']') + "}]}");
+  scene(head + std::string(100000, '[') + std::string(100000, ']') + "}]}");
   // Three levels are open before the list; the 510th bracket of it is one too many.
   EXPECT_EQ(loadError(), "assets/Scenes/Main.json: line 2, column " + std::to_string(head.size() - 12 + 510) +
                              ": arrays and objects nested more than 512 deep");
