@@ -57,10 +57,10 @@ std::string SceneBinder::expectation(const std::type_info& type, bool orBelow) {
   return "a node with " + withArticle(kindName(type)) + (orBelow ? " on it or below it" : "");
 }
 
-Node& SceneBinder::node(const Node& base, std::string_view path) const { return resolve(base, path, "a node"); }
+Node& SceneBinder::node(Node& base, std::string_view path) const { return resolve(base, path, "a node"); }
 
-Node& SceneBinder::resolve(const Node& base, std::string_view path, const std::string& expected) const {
-  Node* at = const_cast<Node*>(&base);
+Node& SceneBinder::resolve(Node& base, std::string_view path, const std::string& expected) const {
+  Node* at = &base;
   for (std::size_t begin = 0; begin < path.size();) {
     const std::size_t slash = std::min(path.find('/', begin), path.size());
     const std::string_view name = path.substr(begin, slash - begin);

@@ -33,13 +33,13 @@ class SceneBinder {
   explicit SceneBinder(const Component& owner) : owner_(owner) {}
 
   // The node at the slash-separated `path` below `base` ("Process/Level"; empty: `base` itself).
-  Node& node(const Node& base, std::string_view path) const;
+  Node& node(Node& base, std::string_view path) const;
   // The T on the node at `path` below `base`.
   template <class T>
-  T& component(const Node& base, std::string_view path = {}) const;
+  T& component(Node& base, std::string_view path = {}) const;
   // The first T on the node at `path` below `base` or on a node below it, inactive ones included.
   template <class T>
-  T& componentBelow(const Node& base, std::string_view path = {}) const;
+  T& componentBelow(Node& base, std::string_view path = {}) const;
   // The first active node tagged `tag` in the scene.
   Node& tagged(std::string_view tag) const;
   // Checks that `node` carries `tag` (a template root the game finds again by its tag).
@@ -48,7 +48,7 @@ class SceneBinder {
  private:
   // "a node with a Text", "a node with an Image on it or below it".
   static std::string expectation(const std::type_info& type, bool orBelow);
-  Node& resolve(const Node& base, std::string_view path, const std::string& expected) const;
+  Node& resolve(Node& base, std::string_view path, const std::string& expected) const;
   [[noreturn]] void missingComponent(const Node& node, const std::type_info& type, bool orBelow) const;
   // "<owner> on "<its node>" needs <expected>; <found>".
   std::string needs(const std::string& expected, const std::string& found) const;
@@ -60,14 +60,14 @@ class SceneBinder {
 };
 
 template <class T>
-T& SceneBinder::component(const Node& base, std::string_view path) const {
+T& SceneBinder::component(Node& base, std::string_view path) const {
   Node& found = resolve(base, path, expectation(typeid(T), false));
   if (T* t = found.getComponent<T>()) return *t;
   missingComponent(found, typeid(T), false);
 }
 
 template <class T>
-T& SceneBinder::componentBelow(const Node& base, std::string_view path) const {
+T& SceneBinder::componentBelow(Node& base, std::string_view path) const {
   Node& found = resolve(base, path, expectation(typeid(T), true));
   if (T* t = found.getComponentInChildren<T>(/*includeInactive=*/true)) return *t;
   missingComponent(found, typeid(T), true);
