@@ -1,6 +1,11 @@
 // Scene and template JSON as the engine loads it: text parse, then node trees built through the
 // real component registry on a headless engine. Broken data must end in a SceneDataError, never in
 // a crash, and whatever was built is torn down again before the next input.
+//
+// An input may bring templates of its own, {"templates": {"Fuzz/A": {node}, ...}, "nodes": [...]},
+// looked up before the asset folder's, so that templates placing one another (and themselves) are
+// reached. fuzz/run raises the input size for this target: nesting deep enough to matter does not
+// fit in libFuzzer's default 4 KiB.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,8 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::Scene& scene = e.scene();
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    const nlohmann::json parsed = host::parseJsonText(text, "fuzz.json");
-    host::SceneLoader loader(scene, [&e](const std::string& path, const std::string& from) -> const nlohmann::json& {
+    nlohmann::json parsed = host::parseJsonText(text, "fuzz.json");
+    nlohmann::json templates = nlohmann::json::object();
+    if (parsed.is_object() && parsed.contains("templates")) {
+      templates = std::move(parsed["templates"]);
+      parsed.erase("templates");
+    }
+    host::SceneLoader loader(scene, [&](const std::string& path, const std::string& from) -> const nlohmann::json& {
+      if (templates.is_object())
+        if (auto own = templates.find(path); own != templates.end()) return *own;
       return e.resources().templateData(path, from);
     });
     host::Scene::BuildScope building(scene);

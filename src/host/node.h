@@ -48,6 +48,10 @@ class Node final : public Object {
   bool survivesSceneLoad() const { return survivesSceneLoad_; }
   void setSurvivesSceneLoad() { survivesSceneLoad_ = true; }
   Scene* scene() const { return scene_; }
+  // The scene or template file this node's tree was read from ("assets/Stage/Stage1.json"), for
+  // messages about it. Set on the root of each file's tree only; empty below it and in code-made trees.
+  const std::string& sourceFile() const { return sourceFile_; }
+  void setSourceFile(std::string file) { sourceFile_ = std::move(file); }
 
   // --- Hierarchy --------------------------------------------------------------------------
   Node* parent() const { return parent_; }
@@ -124,6 +128,7 @@ class Node final : public Object {
   std::size_t storeIndex_ = 0;  // place in the scene's node store, for O(1) removal
   std::string name_;
   std::string tag_ = "Untagged";
+  std::string sourceFile_;
   int hideFlags_ = 0;
   bool activeSelf_ = true;
   bool prototype_ = false;

@@ -33,7 +33,7 @@ std::optional<std::string> Resources::readFile(const std::filesystem::path& file
 
 const nlohmann::json& Resources::templateData(const std::string& path, const std::string& requestedFrom) {
   if (auto it = templateData_.find(path); it != templateData_.end()) return it->second;
-  const std::string file = "assets/" + path + ".json";
+  const std::string file = templateFile(path);
   const auto text = readFile(root_ / (path + ".json"));
   if (!text)
     throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
@@ -43,12 +43,11 @@ const nlohmann::json& Resources::templateData(const std::string& path, const std
 
 Node& Resources::loadTemplate(const std::string& path) {
   if (auto it = prototypes_.find(path); it != prototypes_.end()) return *it->second;
-  const nlohmann::json& data = templateData(path);
   SceneLoader loader(scene_, [this](const std::string& p, const std::string& from) -> const nlohmann::json& {
     return templateData(p, from);
   });
   Scene::BuildScope building(scene_);
-  Node& prototype = loader.build(data, "assets/" + path + ".json", "", nullptr, true);
+  Node& prototype = loader.buildTemplate(path, nullptr, true);
   prototypes_.emplace(path, &prototype);
   return prototype;
 }
@@ -61,7 +60,7 @@ Node& Resources::instantiate(const std::string& path, Node* parent) {
   Node* copy;
   {
     Scene::BuildScope building(scene_);
-    copy = &loader.build(templateData(path), "assets/" + path + ".json", "", parent, false);
+    copy = &loader.buildTemplate(path, parent, false);
   }
   scene_.awaken(*copy);
   return *copy;

@@ -1,7 +1,9 @@
 #include "host/scene_loader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -273,7 +275,60 @@ T valueAt(const json& node, const char* key, T fallback, bool (json::*check)() c
   return it->get<T>();
 }
 
+// Holds a count up for one scope, also when the scope is left by an exception.
+class ScopedIncrement {
+ public:
+  explicit ScopedIncrement(int& count) : count_(++count) {}
+  ~ScopedIncrement() { --count_; }
+  ScopedIncrement(const ScopedIncrement&) = delete;
+  ScopedIncrement& operator=(const ScopedIncrement&) = delete;
+
+ private:
+  int& count_;
+};
+
+// "line L, column C" of the character at `offset` (0-based).
+std::string lineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the first array or object deeper than kMaxJsonDepth opens. Brackets inside strings do not
+// count; text that is not JSON at all is left to the parser's own error.
+std::optional<std::size_t> tooDeepAt(const std::string& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string templateFile(const std::string& path) { return "assets/" + path + ".json"; }
 
 SceneLoader::SceneLoader(Scene& scene, TemplateSource templates, std::vector<FieldOverride>* overrides)
     : scene_(scene), templates_(std::move(templates)), overrides_(overrides) {}
@@ -291,8 +346,21 @@ bool SceneLoader::applyOverride(Component& component, const FieldOverride& overr
   return writer.found();
 }
 
+Node& SceneLoader::buildTemplate(const std::string& path, Node* parent, bool prototype,
+                                 const std::string& requestedFrom) {
+  const json& data = templates_(path, requestedFrom);
+  templateChain_.push_back(path);
+  Node& root = build(data, templateFile(path), "", parent, prototype);
+  templateChain_.pop_back();
+  root.setSourceFile(templateFile(path));
+  return root;
+}
+
 Node& SceneLoader::build(const json& data, const std::string& file, const std::string& pointer, Node* parent,
                          bool prototype) {
+  const ScopedIncrement depth(nodeDepth_);
+  if (nodeDepth_ > kMaxNodeDepth)
+    throw SceneDataError(file, pointer, "nodes nested more than " + std::to_string(kMaxNodeDepth) + " deep");
   if (!data.is_object()) throw SceneDataError(file, pointer, "expected a node object, found " + data.dump());
   static const std::set<std::string> kNodeKeys = {"name", "tag", "active", "hideFlags", "position", "rotation",
                                                   "scale", "components", "children", "template"};
@@ -304,8 +372,12 @@ Node& SceneLoader::build(const json& data, const std::string& file, const std::s
   if (auto t = data.find("template"); t != data.end()) {
     if (!t->is_string()) throw SceneDataError(file, pointer + "/template", "expected a template path");
     const std::string path = t->get<std::string>();
-    const json& templ = templates_(path, file);
-    node = &build(templ, "assets/" + path + ".json", "", parent, prototype);
+    if (auto self = std::find(templateChain_.begin(), templateChain_.end(), path); self != templateChain_.end()) {
+      std::string chain;
+      for (auto it = self; it != templateChain_.end(); ++it) chain += *it + " -> ";
+      throw SceneDataError(file, pointer + "/template", "template \"" + path + "\" includes itself: " + chain + path);
+    }
+    node = &buildTemplate(path, parent, prototype, file);
   } else {
     const std::string name = valueAt<std::string>(data, "name", "Node", &json::is_string, "a text", file, pointer);
     node = prototype && !parent ? &scene_.createPrototype(name) : &scene_.createNode(name, parent);
@@ -351,27 +423,25 @@ std::vector<Node*> SceneLoader::buildScene(const json& scene, const std::string&
     if (it.key() != "nodes") throw SceneDataError(file, "/" + escapePointer(it.key()), "unknown key \"" + it.key() + "\"");
   std::vector<Node*> roots;
   const json& nodes = scene["nodes"];
-  for (std::size_t i = 0; i < nodes.size(); ++i) roots.push_back(&build(nodes[i], file, "/nodes/" + std::to_string(i), nullptr, false));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    Node& root = build(nodes[i], file, "/nodes/" + std::to_string(i), nullptr, false);
+    if (root.sourceFile().empty()) root.setSourceFile(file);  // a placed template keeps its own file
+    roots.push_back(&root);
+  }
   return roots;
 }
 
 json parseJsonText(const std::string& text, const std::string& file) {
+  if (const auto at = tooDeepAt(text))
+    throw SceneDataError(file, lineAndColumn(text, *at),
+                         "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column.
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
+    // The byte count points just past the character that broke the syntax.
     std::string what = e.what();
     if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    throw SceneDataError(file, "line " + std::to_string(line) + ", column " + std::to_string(column), what);
+    throw SceneDataError(file, lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), what);
   } catch (const json::out_of_range& e) {
     // A number beyond double's range ("1e999"); the parser gives no position for it.
     std::string what = e.what();

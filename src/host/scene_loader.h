@@ -7,8 +7,9 @@
 // A node may instead name a template: {"template": "Object/Sushi1", "name": ..., "position": ...}
 // (the listed keys override the template root's values).
 // A scene file: {"nodes": [ ...root nodes... ]}. A template file: one node.
-// Unknown component types and fields, values of the wrong type and missing templates are
-// SceneDataErrors naming the file and the JSON path.
+// Unknown component types and fields, values of the wrong type, missing templates, a template that
+// includes itself (directly or through others) and nodes nested too deep are SceneDataErrors naming
+// the file and the JSON path (and, for a cycle, the chain of templates).
 
 #include <functional>
 #include <string>
@@ -36,11 +37,18 @@ class SceneLoader {
   // Resolves a template resource path to its parsed data (for nested templates).
   using TemplateSource = std::function<const nlohmann::json&(const std::string& path, const std::string& fromFile)>;
 
+  // Nodes below one another, across the templates they place; deeper is an error, well before the
+  // recursive build could exhaust the stack.
+  static constexpr int kMaxNodeDepth = 128;
+
   SceneLoader(Scene& scene, TemplateSource templates, std::vector<FieldOverride>* overrides = nullptr);
 
   // Builds one node tree (no hooks run; the caller awakens it). `parent` null: at the root.
   Node& build(const nlohmann::json& node, const std::string& file, const std::string& pointer, Node* parent,
               bool prototype);
+  // Builds the tree of the template at `path` ("Object/Sushi1"); its root remembers the file.
+  // `requestedFrom`: the file that places it, named when the template is missing.
+  Node& buildTemplate(const std::string& path, Node* parent, bool prototype, const std::string& requestedFrom = {});
   // Builds every root of a scene file.
   std::vector<Node*> buildScene(const nlohmann::json& scene, const std::string& file);
 
@@ -55,9 +63,19 @@ class SceneLoader {
   Scene& scene_;
   TemplateSource templates_;
   std::vector<FieldOverride>* overrides_;
+  std::vector<std::string> templateChain_;  // the templates being built, outermost first
+  int nodeDepth_ = 0;
 };
 
-// Parses JSON text; a syntax error becomes a SceneDataError with the line and column.
+// The file of a template path as messages name it: "Object/Sushi1" is "assets/Object/Sushi1.json".
+std::string templateFile(const std::string& path);
+
+// Arrays and objects nested deeper than this are refused before parsing. The parser keeps its own
+// stack, but copying, comparing and printing a value recurse once per level.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses JSON text; a syntax error or nesting past kMaxJsonDepth becomes a SceneDataError with the
+// line and column.
 nlohmann::json parseJsonText(const std::string& text, const std::string& file);
 
 }  // namespace host

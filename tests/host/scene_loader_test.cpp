@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "host/component.h"
 #include "host/component_registry.h"
 #include "host/field_visitor.h"
 #include "host/scene_data_error.h"
+#include "host/scene_loader.h"
 #include "test_support.h"
 
 namespace {
@@ -137,6 +140,86 @@ TEST_F(SceneLoading, MissingSceneAndUnusedOverrideAreErrors) {
   scene(R"({"nodes": [{"components": [{"type": "Tuning"}]}]})");
   restart({{"Tuning", "nothing", "1"}});
   EXPECT_EQ(loadError(), "--set: Tuning.nothing: no component of type Tuning with that field in assets/Scenes/Main.json");
+}
+
+// Templates that place one another: a cycle is an error naming the chain; the same template placed
+// twice on one branch, or on two branches, is not.
+struct TemplateCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> templates;  // path, JSON
+  const char* scene;
+  const char* expected;  // the whole message, or "no error"
+};
+
+class TemplateNesting : public SceneLoading, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(TemplateNesting, CyclesAreErrorsNamingTheChain) {
+  for (const auto& [path, json] : GetParam().templates) assets.write(std::string(path) + ".json", json);
+  scene(GetParam().scene);
+  EXPECT_EQ(loadError(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateNesting,
+    ::testing::Values(
+        TemplateCase{"IncludesItself",
+                     {{"Object/Loop", R"({"name": "Loop", "children": [{"template": "Object/Loop"}]})"}},
+                     R"({"nodes": [{"template": "Object/Loop"}]})",
+                     "assets/Object/Loop.json: /children/0/template: template \"Object/Loop\" includes itself: "
+                     "Object/Loop -> Object/Loop"},
+        TemplateCase{"IncludesItselfThroughOthers",
+                     {{"Object/A", R"({"name": "A", "children": [{"name": "Slot", "children": [{"template": "Object/B"}]}]})"},
+                      {"Object/B", R"({"template": "Object/C", "name": "B"})"},
+                      {"Object/C", R"({"name": "C", "children": [{"template": "Object/A"}]})"}},
+                     R"({"nodes": [{"name": "Root", "children": [{"template": "Object/A"}]}]})",
+                     "assets/Object/C.json: /children/0/template: template \"Object/A\" includes itself: "
+                     "Object/A -> Object/B -> Object/C -> Object/A"},
+        TemplateCase{"PlacedTwiceWithoutACycle",
+                     {{"Object/Leaf", R"({"name": "Leaf"})"},
+                      {"Object/Pair", R"({"name": "Pair", "children": [{"template": "Object/Leaf"}, {"template": "Object/Leaf"}]})"}},
+                     R"({"nodes": [{"template": "Object/Pair"}, {"template": "Object/Pair", "children": [{"template": "Object/Pair"}]}]})",
+                     "no error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// `depth` nodes, each the only child of the one above.
+std::string nestedNodes(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(SceneLoading, NodesNestMoreThanTheBoundAreAnErrorWithThePath) {
+  scene(R"({"nodes": [)" + nestedNodes(host::SceneLoader::kMaxNodeDepth) + "]}");
+  EXPECT_EQ(loadError(), "no error");
+
+  scene(R"({"nodes": [)" + nestedNodes(host::SceneLoader::kMaxNodeDepth + 1) + "]}");
+  std::string pointer = "/nodes/0";
+  for (int i = 0; i < host::SceneLoader::kMaxNodeDepth; ++i) pointer += "/children/0";
+  EXPECT_EQ(loadError(), "assets/Scenes/Main.json: " + pointer + ": nodes nested more than 128 deep");
+
+  // The count goes on through the templates a branch places.
+  assets.write("Object/Tower.json", nestedNodes(100));
+  std::string branch = nestedNodes(50);
+  branch.insert(branch.find(']'), R"({"template": "Object/Tower"})");
+  scene(R"({"nodes": [)" + branch + "]}");
+  const std::string error = loadError();
+  EXPECT_EQ(error.rfind("assets/Object/Tower.json: /children/0/", 0), 0u) << error;
+  EXPECT_NE(error.find(": nodes nested more than 128 deep"), std::string::npos) << error;
+}
+
+TEST_F(SceneLoading, JsonNestedTensOfThousandsDeepIsAnErrorWithItsPlace) {
+  // Without a bound, printing the value for the error below (a position is three numbers) recursed
+  // once per level and overflowed the stack.
+  const std::string head = "{\"nodes\": [\n  {\"position\": ";
+  scene(head + std::string(100000, '[') + std::string(100000, ']') + "}]}");
+  // Three levels are open before the list; the 510th bracket of it is one too many.
+  EXPECT_EQ(loadError(), "assets/Scenes/Main.json: line 2, column " + std::to_string(head.size() - 12 + 510) +
+                             ": arrays and objects nested more than 512 deep");
+
+  // Brackets inside texts are not nesting.
+  scene(R"({"nodes": [{"name": ")" + std::string(5000, '[') + R"(\"{"}]})");
+  EXPECT_EQ(loadError(), "no error");
 }
 
 TEST_F(SceneLoading, BadOverrideValueSaysWhatWasExpected) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/prefs_store.h"
 #include "process_run.h"
 #include "test_support.h"
@@ -17,23 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders one case works in: a private copy of the assets it may damage, a data folder and a
-// scratch folder for inputs.
-struct Workspace {
-  test::TempDir root;
-  fs::path assets = root.path() / "assets";
-  fs::path data = root.path() / "data";
-  Workspace() {
-    fs::copy(SUSHI_ASSET_DIR, assets, fs::copy_options::recursive);
-    fs::create_directories(data);
-  }
-  fs::path write(const std::string& relative, const std::string& content) const { return root.write(relative, content); }
-  std::vector<std::string> headless(const std::vector<std::string>& more) const {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", data.string()};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-  }
-};
+using test::Workspace;
 
 void storeGoodRecord(const fs::path& dataDir, int money) {
   host::PrefsStore store(dataDir);
@@ -145,6 +131,25 @@ std::vector<BadInputCase> cases() {
        },
        1,
        {"Ui/Money"}},
+      {"TemplateIncludesItself",
+       [](Workspace& w) {
+         auto stage = nlohmann::json::parse(test::readText(w.assets / "Stage" / "Stage1.json"));
+         stage["children"].push_back({{"template", "Stage/Stage1"}});
+         w.write("assets/Stage/Stage1.json", stage.dump());
+         return w.headless({"--frames", "10"});
+       },
+       1,
+       {"assets/Stage/Stage1.json: /children/", "template \"Stage/Stage1\" includes itself: Stage/Stage1 -> Stage/Stage1"}},
+      {"SceneNestedTensOfThousandsDeep",
+       [](Workspace& w) {
+         std::string nodes;
+         for (int i = 0; i < 30000; ++i) nodes += "{\"children\": [";
+         for (int i = 0; i < 30000; ++i) nodes += "]}";
+         w.write("assets/Scenes/Main.json", "{\"nodes\": [" + nodes + "]}");
+         return w.headless({"--frames", "10"});
+       },
+       1,
+       {"assets/Scenes/Main.json: line 1, column ", "nested more than 512 deep"}},
       {"KeywordTableHasBrokenRows",
        [](Workspace& w) {
          w.write("assets/Text/keywords.csv",

@@ -15,7 +15,29 @@
 #include <thread>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace test {
+
+// The folders one run works in: a private copy of the assets it may damage, a data folder and a
+// scratch folder for inputs.
+struct Workspace {
+  TempDir root;
+  std::filesystem::path assets = root.path() / "assets";
+  std::filesystem::path data = root.path() / "data";
+  Workspace() {
+    std::filesystem::copy(SUSHI_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(data);
+  }
+  std::filesystem::path write(const std::string& relative, const std::string& content) const {
+    return root.write(relative, content);
+  }
+  std::vector<std::string> headless(const std::vector<std::string>& more) const {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", data.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+};
 
 inline std::string readText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

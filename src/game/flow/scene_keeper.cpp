@@ -12,6 +12,8 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/random.h"
+#include "host/render/particle_system.h"
+#include "host/scene_binder.h"
 #include "host/ui/canvas.h"
 #include "host/ui/canvas_scaler.h"
 #include "host/ui/image.h"
@@ -35,15 +37,27 @@ void requestAd(void (AdManager::*show)()) {
 }  // namespace
 
 void SceneKeeper::onCreate() {
-  background_ = engine().scene().findByTag("Background");
-  basis_ = node().child("Basis");
-  start_ = node().child("Start");
-  play_ = node().child("Play");
-  retry_ = node().child("Retry");
-  clear_ = node().child("Clear");
-  miss_ = node().child("Miss");
-  playManager_ = node().getComponent<PlayManager>();
-  if (auto* scaler = node().getComponent<host::CanvasScaler>()) ExtendedSystem::AdjustDisplay(*scaler);
+  const host::SceneBinder bind(*this);
+  background_ = &bind.componentBelow<host::Image>(bind.tagged("Background"));
+  basis_ = &bind.node(node(), "Basis");
+  start_ = &bind.node(node(), "Start");
+  play_ = &bind.node(node(), "Play");
+  retry_ = &bind.node(node(), "Retry");
+  clear_ = &bind.node(node(), "Clear");
+  miss_ = &bind.node(node(), "Miss");
+  playManager_ = &bind.component<PlayManager>(node());
+  levelText_ = &bind.component<host::Text>(*basis_, "Process/Level");
+  moneyText_ = &bind.component<host::Text>(*basis_, "Money");
+  anotherGame_ = &bind.component<host::Selectable>(*start_, "AnotherGame");
+  vibration_ = &bind.component<host::Selectable>(*start_, "Vibration");
+  vibrationOn_ = &bind.node(*start_, "Vibration/On");
+  vibrationOff_ = &bind.node(*start_, "Vibration/Off");
+  submit_ = &bind.component<host::Selectable>(*retry_, "Submit");
+  cancel_ = &bind.component<host::Selectable>(*retry_, "Cancel");
+  countText_ = &bind.component<host::Text>(*retry_, "Count/Num");
+  countGage_ = &bind.component<host::Image>(*retry_, "Count/Gage");
+  percentageText_ = &bind.component<host::Text>(*retry_, "Information/Percentage");
+  ExtendedSystem::AdjustDisplay(bind.component<host::CanvasScaler>(node()));
 }
 
 void SceneKeeper::onFirstFrame() {
@@ -75,31 +89,28 @@ void SceneKeeper::onBackground(bool paused) {
 
 void SceneKeeper::onQuit() { MasterData::DataSave(); }
 
-void SceneKeeper::ShowVibration(host::Node& vibration) {
-  vibration.child("On")->setActive(MasterData::ConfigClass::vibration);
-  vibration.child("Off")->setActive(!MasterData::ConfigClass::vibration);
+void SceneKeeper::ShowVibration() const {
+  vibrationOn_->setActive(MasterData::ConfigClass::vibration);
+  vibrationOff_->setActive(!MasterData::ConfigClass::vibration);
 }
 
 host::Sequence SceneKeeper::StartProcess() {
   host::Log::write("StartProcess");
   MasterData::DataSave();
-  const host::NodeRef anotherGame = start_->find("AnotherGame");
-  const host::NodeRef vibration = start_->find("Vibration");
-  ShowVibration(*vibration);
-  basis_->find("Process/Level")->getComponent<host::Text>()->setText("Level " +
-                                                                     std::to_string(MasterData::PlayerClass::level));
-  basis_->find("Money")->getComponent<host::Text>()->setText(std::to_string(MasterData::PlayerClass::money));
+  ShowVibration();
+  levelText_->setText("Level " + std::to_string(MasterData::PlayerClass::level));
+  moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
   requestAd(&AdManager::ShowBanner);
   if (MasterData::PlayerClass::playNum > 0 && MasterData::PlayerClass::playNum % 2 == 0)
     requestAd(&AdManager::ShowInterstitial);
   playManager_->StageInitialize(MasterData::PlayerClass::level);
   start_->setActive(true);
   for (;;) {
-    if (tapped(anotherGame.get())) {
+    if (tapped(&anotherGame_->node())) {
       engine().app().openUrl(anotherGameUrl);
-    } else if (tapped(vibration.get())) {
+    } else if (tapped(&vibration_->node())) {
       MasterData::ConfigClass::vibration = !MasterData::ConfigClass::vibration;
-      ShowVibration(*vibration);
+      ShowVibration();
       if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(DeviceFunc::VibrateType::Long);
     } else if (tapped(nullptr)) {
       start(PlayProcess());
@@ -126,26 +137,22 @@ host::Sequence SceneKeeper::PlayProcess() {
 host::Sequence SceneKeeper::RetryProcess() {
   host::Log::write("RetryProcess");
   MasterData::DataSave();
-  const host::NodeRef submit = retry_->find("Submit");
-  const host::NodeRef cancel = retry_->find("Cancel");
-  auto* count = retry_->find("Count/Num")->getComponent<host::Text>();
-  auto* gage = retry_->find("Count/Gage")->getComponent<host::Image>();
   // The share of the count placed, cut to a whole per cent. Not the progress gauge's fill: its
   // eased steps end a hair below the exact share (25 of 50 would show 49%).
   const PlayManager::StatusClass& status = playManager_->Status;
   const std::int32_t percent = status.requiredNum > 0 ? status.sushiNum * 100 / status.requiredNum : 0;
-  retry_->find("Information/Percentage")->getComponent<host::Text>()->setText(std::to_string(percent) + "%");
+  percentageText_->setText(std::to_string(percent) + "%");
   retry_->setActive(true);
   float time = 0;
   const float stepTime = 10;
   for (;;) {
-    if (tapped(submit.get())) {
+    if (tapped(&submit_->node())) {
       requestAd(&AdManager::ShowRewarded);
       start(PlayProcess());
       retry_->setActive(false);
       co_return;
     }
-    if (tapped(cancel.get())) {
+    if (tapped(&cancel_->node())) {
       start(StartProcess());
       retry_->setActive(false);
       co_return;
@@ -155,8 +162,8 @@ host::Sequence SceneKeeper::RetryProcess() {
       retry_->setActive(false);
       co_return;
     }
-    count->setText(std::to_string(static_cast<std::int32_t>(std::ceil(stepTime - time))));
-    gage->setFillAmount(time / stepTime);
+    countText_->setText(std::to_string(static_cast<std::int32_t>(std::ceil(stepTime - time))));
+    countGage_->setFillAmount(time / stepTime);
     time += engine().clock().deltaTime();
     co_yield host::nextFrame;
   }
@@ -168,6 +175,7 @@ host::Sequence SceneKeeper::ClearProcess() {
   MasterData::PlayerClass::level += 1;
   clear_->setActive(true);
   host::Node& confetti = engine().resources().instantiate("Effect/Confetti", &node());
+  host::SceneBinder(*this).componentBelow<host::ParticleSystem>(confetti);
   confetti.setLocalPosition({0, static_cast<float>(-engine().app().screenHeight()) / 2, 0});
   const host::NodeRef confettiRef(&confetti);
   co_yield host::seconds(2);
@@ -175,7 +183,7 @@ host::Sequence SceneKeeper::ClearProcess() {
   clear_->setActive(false);
   const std::int32_t n = host::Random::instance().range(1, 4);
   if (auto sprite = engine().resources().loadSprite("Image/background" + std::to_string(n)))
-    if (auto* image = background_->getComponentInChildren<host::Image>()) image->setSprite(sprite);
+    background_->setSprite(sprite);
   start(StartProcess());
 }
 

@@ -8,6 +8,9 @@
 #include "host/component.h"
 #include "host/field_visitor.h"
 #include "host/node.h"
+#include "host/ui/image.h"
+#include "host/ui/selectable.h"
+#include "host/ui/text.h"
 
 namespace game {
 
@@ -41,11 +44,19 @@ class SceneKeeper final : public host::Component {
 
  private:
   // The "On" and "Off" pictures below "Vibration" show the option.
-  static void ShowVibration(host::Node& vibration);
+  void ShowVibration() const;
 
-  host::NodeRef background_;
-  host::NodeRef basis_, start_, play_, retry_, clear_, miss_;
-  host::Ref<PlayManager> playManager_;
+  // Scene dependencies, bound at creation (host::SceneBinder); paths below the named panel.
+  host::Ref<host::Image> background_;  // on or below the node tagged "Background": changed after each clear
+  host::NodeRef basis_, start_, play_, retry_, clear_, miss_;  // the panels, direct children of this node
+  host::Ref<PlayManager> playManager_;                         // on this node
+  host::Ref<host::Text> levelText_, moneyText_;                // basis: "Process/Level", "Money"
+  host::Ref<host::Selectable> anotherGame_, vibration_;        // start: "AnotherGame", "Vibration"
+  host::NodeRef vibrationOn_, vibrationOff_;                   // start: "Vibration/On", "Vibration/Off"
+  host::Ref<host::Selectable> submit_, cancel_;                // retry: "Submit", "Cancel"
+  host::Ref<host::Text> countText_;                            // retry: "Count/Num"
+  host::Ref<host::Image> countGage_;                           // retry: "Count/Gage"
+  host::Ref<host::Text> percentageText_;                       // retry: "Information/Percentage"
   float bannerInset_ = 0;  // canvas units the panels' bottom edges stand raised by
 };
 

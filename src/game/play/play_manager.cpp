@@ -17,8 +17,9 @@
 #include "host/physics/physics.h"
 #include "host/physics/rigidbody.h"
 #include "host/random.h"
+#include "host/render/particle_system.h"
+#include "host/scene_binder.h"
 #include "host/text_form.h"
-#include "host/ui/text.h"
 
 namespace game {
 namespace {
@@ -46,10 +47,17 @@ void vibrate(DeviceFunc::VibrateType type) {
   if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(type);
 }
 
+// A particle effect instanced for `owner` at the root or under `parent`.
+host::Node& effect(host::Component& owner, const std::string& path, host::Node* parent = nullptr) {
+  host::Node& fx = engine().resources().instantiate(path, parent);
+  host::SceneBinder(owner).componentBelow<host::ParticleSystem>(fx);
+  return fx;
+}
+
 // Instances an effect at the scene root on the world position of the piece's first child and
 // hands it to ParticleDestroy.
-void burst(host::Component& owner, const char* effect, host::Node& sushi) {
-  host::Node& fx = engine().resources().instantiate(effect);
+void burst(host::Component& owner, const char* path, host::Node& sushi) {
+  host::Node& fx = effect(owner, path);
   const host::Node* anchor = sushi.children().empty() ? &sushi : sushi.children().front();
   fx.setPosition(anchor->position());
   owner.start(SystemFunc::ParticleDestroy(&fx));
@@ -67,9 +75,14 @@ float PlayManager::MakingSpeed(std::int32_t tentionLevel) {
 }
 
 void PlayManager::onCreate() {
-  player_ = engine().scene().findByTag("Player");
-  play_ = node().child("Play");
-  basis_ = node().child("Basis");
+  const host::SceneBinder bind(*this);
+  player_ = &bind.tagged("Player");
+  play_ = &bind.node(node(), "Play");
+  basis_ = &bind.node(node(), "Basis");
+  tentionLevel_ = &bind.component<host::Text>(*play_, "Tention/Level");
+  tentionGage_ = &bind.component<host::Image>(*play_, "Tention/Gage");
+  progressGage_ = &bind.component<host::Image>(*basis_, "Process/Gage");
+  moneyText_ = &bind.component<host::Text>(*basis_, "Money");
 }
 
 void PlayManager::PutPlayerAtRest() {
@@ -82,11 +95,10 @@ void PlayManager::StageInitialize(std::int32_t level) {
   Status.sushiNum = 0;
   Status.requiredNum = RequiredNum(MasterData::PlayerClass::level);
   Status.tentionLevel = 1;
-  play_->find("Tention/Level")->getComponent<host::Text>()->setText(std::to_string(Status.tentionLevel));
-  auto* tension = play_->find("Tention/Gage")->getComponent<host::Image>();
-  tension->setFillAmount(0);
-  tension->setColor(gageColor(Status.tentionLevel));
-  basis_->find("Process/Gage")->getComponent<host::Image>()->setFillAmount(0);
+  tentionLevel_->setText(std::to_string(Status.tentionLevel));
+  tentionGage_->setFillAmount(0);
+  tentionGage_->setColor(gageColor(Status.tentionLevel));
+  progressGage_->setFillAmount(0);
   if (Status.moveEnumerator) {
     stop(*Status.moveEnumerator);
     Status.moveEnumerator.reset();
@@ -95,6 +107,7 @@ void PlayManager::StageInitialize(std::int32_t level) {
   if (level > Setting::stageNum) stage = host::Random::instance().range(1, Setting::stageNum + 1);
   if (host::Node* old = engine().scene().findByTag("Stage")) engine().scene().destroy(*old);
   host::Node& built = engine().resources().instantiate("Stage/Stage" + std::to_string(stage));
+  host::SceneBinder(*this).requireTag(built, "Stage");  // the next set-up finds it by its tag to replace it
   Status.moveEnumerator = start(MoveLane(&built, Setting::laneSpeed));
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
@@ -105,8 +118,7 @@ host::Sequence PlayManager::PlayGame() {
   Status.conditionType = ConditionType::Play;
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
-  const host::SequenceHandle tension =
-      start(TentionUp(play_->find("Tention/Gage")->getComponent<host::Image>()));
+  const host::SequenceHandle tension = start(TentionUp(tentionGage_));
   for (;;) {
     if (Status.conditionType != ConditionType::Play) {
       stop(tension);
@@ -135,13 +147,14 @@ void PlayManager::SetSushi() {
   Status.sushiIndex = static_cast<MasterData::SushiIndex>(host::Random::instance().range(0, MasterData::kSushiKinds));
   host::Node& piece = engine().resources().instantiate(
       "Object/Sushi" + std::to_string(static_cast<std::int32_t>(Status.sushiIndex) + 1), player_.get());
+  host::SceneBinder(*this).requireTag(piece, "Sushi");  // GetSushi knows the held piece by its tag
   piece.setLocalPosition({0, -0.35f, 3});
   piece.setLocalEulerAngles({0, 90, 22.5f});
 }
 
 host::Sequence PlayManager::MakeSushi(host::NodeRef sushi, float speed) {
   host::Log::write("MakeSushi(" + host::toText(sushi.get()) + ", " + host::toText(speed) + ")");
-  host::Rigidbody* body = sushi->getComponent<host::Rigidbody>();
+  const host::Ref<host::Rigidbody> body = &host::SceneBinder(*this).component<host::Rigidbody>(*sushi);
   co_yield SystemFunc::RotateDirection(player_, SystemFunc::BenchMark::Speed, speed, SystemFunc::EaseType::EaseIn,
                                        kLoweredForward);
   std::optional<host::RaycastHit> hit;
@@ -189,8 +202,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   vibrate(DeviceFunc::VibrateType::Short);
   burst(*this, "Effect/Flash", *sushi);
   Status.sushiNum += 1;
-  start(SystemFunc::BarChange(basis_->find("Process/Gage")->getComponent<host::Image>(),
-                              1.0f / static_cast<float>(Status.requiredNum), 0.25f));
+  start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
   start(GetMoney(Status.sushiIndex));
 }
 
@@ -204,27 +216,30 @@ void PlayManager::HitLane(host::NodeRef sushi) {
 
 host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
   host::Log::write(std::string("GetMoney(") + MasterData::SushiIndexName(sushiIndex) + ")");
-  host::Node* money = basis_->find("Money");
   MasterData::PlayerClass::money += MasterData::SushiDic.at(sushiIndex).price;
   host::Node& label = engine().resources().instantiate("Ui/Money", basis_.get());
-  label.setPosition(money->position() + host::Vec3{0, -100, 0});
-  label.getComponent<host::Text>()->setText(std::to_string(MasterData::SushiDic.at(sushiIndex).price));
+  const host::SceneBinder bind(*this);
+  host::Text& labelText = bind.component<host::Text>(label);
+  host::Image& labelImage = bind.componentBelow<host::Image>(label);
+  label.setPosition(moneyText_->node().position() + host::Vec3{0, -100, 0});
+  labelText.setText(std::to_string(MasterData::SushiDic.at(sushiIndex).price));
   const host::NodeRef labelRef(&label);
   const host::Color clearWhite{1, 1, 1, 0};
   std::vector<host::Sequence> fade;
   fade.push_back(SystemFunc::MovePosition(labelRef, SystemFunc::BenchMark::Time, 0.5f, SystemFunc::EaseType::EaseIn,
                                           std::vector<host::Vec3>(1, label.position() + host::Vec3{0, 40, 0})));
-  fade.push_back(SystemFunc::TextColoring(label.getComponent<host::Text>(), clearWhite, 0.5f));
-  fade.push_back(SystemFunc::ImageColoring(label.getComponentInChildren<host::Image>(), clearWhite, 0.5f));
+  fade.push_back(SystemFunc::TextColoring(&labelText, clearWhite, 0.5f));
+  fade.push_back(SystemFunc::ImageColoring(&labelImage, clearWhite, 0.5f));
   co_yield SystemFunc::MultiCoroutine(std::move(fade));
-  basis_->find("Money")->getComponent<host::Text>()->setText(std::to_string(MasterData::PlayerClass::money));
+  moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
   if (labelRef) engine().scene().destroy(*labelRef);
 }
 
 host::Sequence PlayManager::MoveLane(host::NodeRef stage, float speed) {
   host::Log::write("MoveLane(" + host::toText(stage.get()) + ", " + host::toText(speed) + ")");
-  const host::NodeRef forward = stage->child("ForwardLane");
-  const host::NodeRef back = stage->child("BackLane");
+  const host::SceneBinder bind(*this);
+  const host::NodeRef forward = &bind.node(*stage, "ForwardLane");
+  const host::NodeRef back = &bind.node(*stage, "BackLane");
   // Seconds left in the current cycle. Kept in double and ended within kCycleEndTolerance: a
   // 32-bit sum of 1/30 s frames lands a hair above zero after 0.2 s and would stall the belt for
   // a frame. A frame that ends a cycle carries its rest into the next one, so the belt runs at
@@ -274,12 +289,11 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
       if (image->fillAmount() >= 1) {
         Status.tentionLevel += 1;
         if (Status.tentionLevel < top) image->setFillAmount(0);
-        host::Node* level = play_->find("Tention/Level");
-        level->getComponent<host::Text>()->setText(std::to_string(Status.tentionLevel));
+        tentionLevel_->setText(std::to_string(Status.tentionLevel));
         image->setColor(gageColor(Status.tentionLevel));
         vibrate(DeviceFunc::VibrateType::Short);
-        host::Node& fx = engine().resources().instantiate("Effect/BalloonConfetti", &node());
-        fx.setPosition(level->position());
+        host::Node& fx = effect(*this, "Effect/BalloonConfetti", &node());
+        fx.setPosition(tentionLevel_->node().position());
         start(SystemFunc::ParticleDestroy(&fx));
       }
     }

@@ -10,6 +10,7 @@
 #include "host/component.h"
 #include "host/node.h"
 #include "host/ui/image.h"
+#include "host/ui/text.h"
 
 namespace game {
 
@@ -73,9 +74,14 @@ class PlayManager final : public host::Component {
   // Turns and moves the player side by side, as one sequence.
   host::Sequence PlayerMotion(float speed, host::Vec3 forward, host::Vec3 position);
 
-  host::NodeRef player_;
-  host::NodeRef play_;
-  host::NodeRef basis_;
+  // Scene dependencies, bound at creation (host::SceneBinder). The templates this component
+  // instances (stage, sushi, effects, money label) are bound as each instance is made.
+  host::NodeRef player_;                // tagged "Player": holds the piece
+  host::NodeRef play_, basis_;          // the panels "Play" and "Basis", direct children of this node
+  host::Ref<host::Text> tentionLevel_;  // play: "Tention/Level"
+  host::Ref<host::Image> tentionGage_;  // play: "Tention/Gage"
+  host::Ref<host::Image> progressGage_; // basis: "Process/Gage"
+  host::Ref<host::Text> moneyText_;     // basis: "Money"
 };
 
 void registerPlayComponents();
