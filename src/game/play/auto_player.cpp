@@ -98,26 +98,30 @@ bool AutoPlayer::pressNowLands(host::Engine& engine, host::Node* forwardLane) {
   return false;
 }
 
-std::optional<double> AutoPlayer::pressTimeForBoard(host::Engine& engine, host::Node* forwardLane, double lead) {
+std::optional<double> AutoPlayer::waitForBoard(host::Engine& engine, const host::Node& board) {
   const float dt = frameSeconds(engine);
   const float travel = beltTravel(engine);
-  if (!forwardLane || !(dt > 0) || !(travel > 0)) return std::nullopt;
-  const double unitsPerSecond = travel / dt;
+  if (!(dt > 0) || !(travel > 0)) return std::nullopt;
+  const host::Vec3 p = board.position();
+  if (std::fabs(p.x - PlayManager::kDropPoint.x) >= kLaneHalfWidth) return std::nullopt;
   const float ahead = travel * static_cast<float>(movesUntilRay(dt));
-  std::optional<double> soonest;
+  return (p.z - PlayManager::kDropPoint.z - ahead) * dt / travel;
+}
+
+host::Node* AutoPlayer::boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead) {
+  if (!forwardLane) return nullptr;
+  host::Node* soonest = nullptr;
+  double soonestWait = 0;
   for (host::Node* segment : forwardLane->children()) {
-    const host::Node* board = segment->child("Geta");
-    if (!board) continue;
-    const host::Vec3 p = board->position();
-    if (std::fabs(p.x - PlayManager::kDropPoint.x) >= kLaneHalfWidth) continue;
-    const double wait = (p.z - PlayManager::kDropPoint.z - ahead) / unitsPerSecond;
-    if (wait >= lead && (!soonest || wait < *soonest)) soonest = wait;
+    host::Node* board = segment->child("Geta");
+    const std::optional<double> wait = board ? waitForBoard(engine, *board) : std::nullopt;
+    if (wait && *wait >= lead && (!soonest || *wait < soonestWait)) soonest = board, soonestWait = *wait;
   }
   return soonest;
 }
 
-void AutoPlayer::plan(host::Engine& engine, Purpose purpose, double delay, float hold) {
-  planned_ = PlannedPress{purpose, engine.clock().timeExact() + delay, hold};
+void AutoPlayer::plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board) {
+  planned_ = PlannedPress{purpose, board ? delay : engine.clock().timeExact() + delay, hold, board};
 }
 
 void AutoPlayer::press(host::Engine& engine, host::Vec2 at, float holdSeconds) {
@@ -191,14 +195,25 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
       plan(engine, *purpose, 0, 0);
     } else {
       // The player aims at the first board it can still react to, and starts its reaction one
-      // median ahead of the moment it aims at.
-      const std::optional<double> aim = pressTimeForBoard(engine, forward, model_.reactionMedian);
-      if (!aim) return;
-      plan(engine, *purpose, *aim + draws_.reactionTime() - model_.reactionMedian + draws_.slip(),
-           draws_.holdTime());
+      // median ahead of the moment it aims at. It follows that board with its eyes: the moment is
+      // judged again in every frame, so a belt that stalls for a frame does not throw it off.
+      host::Node* board = boardToAimAt(engine, forward, model_.reactionMedian);
+      if (!board) return;
+      plan(engine, *purpose, draws_.reactionTime() - model_.reactionMedian + draws_.slip(), draws_.holdTime(), board);
     }
   }
-  if (now + kSameMoment < planned_->at) return;
+  if (planned_->board) {
+    const std::optional<double> wait = waitForBoard(engine, *planned_->board);
+    const host::Node* segment = planned_->board->parent();
+    if (!wait || !segment || segment->parent() != forward) {
+      planned_.reset();
+      return;
+    }
+    // Presses land in whole frames; a practised player goes for the frame nearest its moment.
+    if (*wait + planned_->at > 0.5 * frameSeconds(engine)) return;
+  } else if (now + kSameMoment < planned_->at) {
+    return;
+  }
   const PlannedPress due = *planned_;
   planned_.reset();
   const std::optional<host::Vec2> at = target(engine, root, due.purpose);

@@ -34,8 +34,11 @@ class AutoPlayer final : public host::FrameModule {
   enum class Purpose { Place, Continue, Decline, LeaveMiss };
   struct PlannedPress {
     Purpose purpose;
-    double at;            // scaled game time at which the finger goes down
-    float holdSeconds;    // 0: released in the next frame
+    // A timed press: the scaled game time at which the finger goes down. A press aimed at `board`:
+    // seconds from the moment that lands the piece on it (the reaction's deviation and any slip).
+    double at;
+    float holdSeconds;  // 0: released in the next frame
+    host::Ref<host::Node> board;
   };
 
   // The belt's move per frame in world units: the largest of the last few moves seen (a frame in
@@ -45,12 +48,14 @@ class AutoPlayer final : public host::FrameModule {
   // Belt moves from a press read in this frame's events to the ray that judges it: the belt moves
   // in the press's frame and in every frame until the swing down ends, at the current tension.
   int movesUntilRay(float dt) const;
-  // Seconds from now to the press that lands the piece on the centre of a board, for each board
-  // that a press at least `lead` seconds from now can still reach; none when no board is coming.
-  std::optional<double> pressTimeForBoard(host::Engine& engine, host::Node* forwardLane, double lead);
+  // Seconds from now to the press that lands the piece on the centre of `board` (below 0: past);
+  // none when the belt stands or the board is not on the forward lane's line.
+  std::optional<double> waitForBoard(host::Engine& engine, const host::Node& board);
+  // The board whose landing press comes soonest but at least `lead` seconds from now.
+  host::Node* boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead);
   // True when a press in this frame lands the piece on a board.
   bool pressNowLands(host::Engine& engine, host::Node* forwardLane);
-  void plan(host::Engine& engine, Purpose purpose, double delay, float hold);
+  void plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board = nullptr);
   void press(host::Engine& engine, host::Vec2 at, float holdSeconds);
   // Where the press of a purpose goes: a button's centre, or the middle of the screen (off every button).
   std::optional<host::Vec2> target(host::Engine& engine, host::Node* root, Purpose purpose);

@@ -10,14 +10,14 @@ std::optional<PlayerModel> playerModelNamed(std::string_view skill) {
   // later and more scattered for people new to a task; a tap lasts about 0.1 s.
   if (skill == "perfect") return PlayerModel{};
   if (skill == "novice")
-    return PlayerModel{.skill = "novice", .perfect = false, .reactionMedian = 0.32f, .reactionSpread = 0.3f,
-                       .holdMedian = 0.14f, .holdSpread = 0.45f, .slipChance = 0.06f, .continuePolicy = ContinuePolicy::Once};
+    return PlayerModel{.skill = "novice", .perfect = false, .reactionMedian = 0.3f, .reactionSpread = 0.25f,
+                       .holdMedian = 0.14f, .holdSpread = 0.45f, .slipChance = 0.05f, .continuePolicy = ContinuePolicy::Once};
   if (skill == "casual")
-    return PlayerModel{.skill = "casual", .perfect = false, .reactionMedian = 0.25f, .reactionSpread = 0.2f,
-                       .holdMedian = 0.12f, .holdSpread = 0.35f, .slipChance = 0.03f, .continuePolicy = ContinuePolicy::Once};
+    return PlayerModel{.skill = "casual", .perfect = false, .reactionMedian = 0.25f, .reactionSpread = 0.15f,
+                       .holdMedian = 0.12f, .holdSpread = 0.35f, .slipChance = 0.02f, .continuePolicy = ContinuePolicy::Once};
   if (skill == "expert")
-    return PlayerModel{.skill = "expert", .perfect = false, .reactionMedian = 0.21f, .reactionSpread = 0.12f,
-                       .holdMedian = 0.1f, .holdSpread = 0.25f, .slipChance = 0.01f, .continuePolicy = ContinuePolicy::Once};
+    return PlayerModel{.skill = "expert", .perfect = false, .reactionMedian = 0.22f, .reactionSpread = 0.1f,
+                       .holdMedian = 0.1f, .holdSpread = 0.25f, .slipChance = 0.005f, .continuePolicy = ContinuePolicy::Once};
   return std::nullopt;
 }
 
