@@ -174,7 +174,7 @@ int runBalance(const RunOptions& options) {
     std::fprintf(stderr, "sushi: --out: writing \"%s\" failed\n", file.string().c_str());
     return 2;
   }
-  std::printf("balance: %zu games, levels %d to %d, skill %s, in %.1f s (%.1f games/s, %d worker processes); %zu crashed or ended in an error; %s\n",
+  std::printf("balance: %zu games, levels %d to %d, skill %s, in %.1f s (%.1f games/s, workers: %d); %zu crashed or ended in an error; %s\n",
               tally.games, balance.firstLevel, balance.lastLevel, options.player.skill.c_str(), tally.wallSeconds,
               tally.wallSeconds > 0 ? tally.games / tally.wallSeconds : 0.0, workers, tally.broken,
               file.string().c_str());

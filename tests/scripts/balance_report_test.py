@@ -13,7 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "balance-report")
 FIXTURE = os.path.join(HERE, "fixtures", "games.jsonl")
-PLOTS = ["clear-rate", "time-to-clear", "pieces-before-miss", "money-per-minute", "tension"]
+PLOTS = ["clear-rate", "time-to-clear", "pieces-before-miss", "money-per-minute", "tension", "reach"]
 
 
 def run(*folders):

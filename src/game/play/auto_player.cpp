@@ -121,7 +121,7 @@ host::Node* AutoPlayer::boardToAimAt(host::Engine& engine, host::Node* forwardLa
 }
 
 void AutoPlayer::plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board) {
-  planned_ = PlannedPress{purpose, board ? delay : engine.clock().timeExact() + delay, hold, board};
+  planned_ = PlannedPress{purpose, board != nullptr, board ? delay : engine.clock().timeExact() + delay, hold, board};
 }
 
 void AutoPlayer::press(host::Engine& engine, host::Vec2 at, float holdSeconds) {
@@ -147,6 +147,38 @@ std::optional<host::Vec2> AutoPlayer::target(host::Engine& engine, host::Node* r
   return std::nullopt;
 }
 
+std::optional<AutoPlayer::Purpose> AutoPlayer::purposeNow(host::Engine& engine, host::Node* root) {
+  if (shown(root, "Retry")) {
+    const bool take = model_.continuePolicy == ContinuePolicy::Always ||
+                      (model_.continuePolicy == ContinuePolicy::Once && continuesTaken_ == 0);
+    return take ? Purpose::Continue : Purpose::Decline;
+  }
+  if (shown(root, "Miss")) return Purpose::LeaveMiss;
+  const bool startScreen = shown(root, "Start");
+  if (startScreen) continuesTaken_ = 0;
+  const auto* play = root->getComponent<PlayManager>();
+  const host::Node* player = tagged(engine, player_, "Player");
+  // A placing starts only while the play loop waits for a drag: the player back at rest, holding a piece.
+  const bool ready = (startScreen || shown(root, "Play")) && play && player &&
+                     glm::distance(player->position(), PlayManager::kRestPosition) <= 1e-3f &&
+                     (startScreen || play->Status.conditionType == PlayManager::ConditionType::Play);
+  return ready ? std::optional<Purpose>(Purpose::Place) : std::nullopt;
+}
+
+bool AutoPlayer::plannedPressDue(host::Engine& engine, host::Node* forwardLane) {
+  if (!planned_->aimed) return engine.clock().timeExact() + kSameMoment >= planned_->at;
+  const host::Node* board = planned_->board.get();
+  const host::Node* segment = board ? board->parent() : nullptr;
+  const std::optional<double> wait =
+      segment && segment->parent() == forwardLane ? waitForBoard(engine, *board) : std::nullopt;
+  if (!wait) {
+    planned_.reset();  // the board left the line: look again
+    return false;
+  }
+  // Presses land in whole frames; a practised player goes for the frame nearest its moment.
+  return *wait + planned_->at <= 0.5 * frameSeconds(engine);
+}
+
 void AutoPlayer::pollEvents(host::Engine& engine) {
   host::Node* stage = tagged(engine, stage_, "Stage");
   host::Node* forward = stage ? stage->child("ForwardLane") : nullptr;
@@ -165,25 +197,7 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
   }
   host::Node* root = uiRoot(engine);
   if (!root) return;
-
-  std::optional<Purpose> purpose;
-  if (shown(root, "Retry")) {
-    const bool take = model_.continuePolicy == ContinuePolicy::Always ||
-                      (model_.continuePolicy == ContinuePolicy::Once && continuesTaken_ == 0);
-    purpose = take ? Purpose::Continue : Purpose::Decline;
-  } else if (shown(root, "Miss")) {
-    purpose = Purpose::LeaveMiss;
-  } else {
-    const bool startScreen = shown(root, "Start");
-    if (startScreen) continuesTaken_ = 0;
-    const auto* play = root->getComponent<PlayManager>();
-    const host::Node* player = tagged(engine, player_, "Player");
-    // A placing starts only while the play loop waits for a drag: the player back at rest, holding a piece.
-    const bool ready = (startScreen || shown(root, "Play")) && play && player &&
-                       glm::distance(player->position(), PlayManager::kRestPosition) <= 1e-3f &&
-                       (startScreen || play->Status.conditionType == PlayManager::ConditionType::Play);
-    if (ready) purpose = Purpose::Place;
-  }
+  const std::optional<Purpose> purpose = purposeNow(engine, root);
   if (!purpose || (planned_ && planned_->purpose != *purpose)) planned_.reset();
   if (!purpose) return;
 
@@ -202,18 +216,7 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
       plan(engine, *purpose, draws_.reactionTime() - model_.reactionMedian + draws_.slip(), draws_.holdTime(), board);
     }
   }
-  if (planned_->board) {
-    const std::optional<double> wait = waitForBoard(engine, *planned_->board);
-    const host::Node* segment = planned_->board->parent();
-    if (!wait || !segment || segment->parent() != forward) {
-      planned_.reset();
-      return;
-    }
-    // Presses land in whole frames; a practised player goes for the frame nearest its moment.
-    if (*wait + planned_->at > 0.5 * frameSeconds(engine)) return;
-  } else if (now + kSameMoment < planned_->at) {
-    return;
-  }
+  if (!plannedPressDue(engine, forward)) return;
   const PlannedPress due = *planned_;
   planned_.reset();
   const std::optional<host::Vec2> at = target(engine, root, due.purpose);

@@ -34,8 +34,9 @@ class AutoPlayer final : public host::FrameModule {
   enum class Purpose { Place, Continue, Decline, LeaveMiss };
   struct PlannedPress {
     Purpose purpose;
-    // A timed press: the scaled game time at which the finger goes down. A press aimed at `board`:
-    // seconds from the moment that lands the piece on it (the reaction's deviation and any slip).
+    bool aimed;  // at a board, rather than timed
+    // Timed: the scaled game time at which the finger goes down. Aimed at `board`: seconds from
+    // the moment that lands the piece on it (the reaction's deviation and any slip).
     double at;
     float holdSeconds;  // 0: released in the next frame
     host::Ref<host::Node> board;
@@ -55,6 +56,10 @@ class AutoPlayer final : public host::FrameModule {
   host::Node* boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead);
   // True when a press in this frame lands the piece on a board.
   bool pressNowLands(host::Engine& engine, host::Node* forwardLane);
+  // What the screen asks of the player now: none while nothing can be done (a placing under way).
+  std::optional<Purpose> purposeNow(host::Engine& engine, host::Node* root);
+  // Whether the planned press goes down in this frame; drops an aimed plan whose board is gone.
+  bool plannedPressDue(host::Engine& engine, host::Node* forwardLane);
   void plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board = nullptr);
   void press(host::Engine& engine, host::Vec2 at, float holdSeconds);
   // Where the press of a purpose goes: a button's centre, or the middle of the screen (off every button).
