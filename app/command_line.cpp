@@ -77,7 +77,7 @@ const char* usageText() {
          "  --scene NAME            scene file under assets/Scenes/ (default Main)\n"
          "  --export-keywords FILE  write a keyword table template of the scene's text keys, exit\n"
          "  --import-keywords FILE  check a keyword table against the scene's text keys, exit\n"
-         "  --balance LEVELS        balance run: seeded headless games per level (3 or 1-10), see below\n"
+         "  --balance LEVELS        balance run: seeded headless games per level (3 or 1-10) into --out\n"
          "  --players N             games per level of a balance run\n"
          "  --out DIR               folder of the balance run's games.jsonl\n"
          "  --jobs N                worker processes of a balance run (default: one per core)\n"
