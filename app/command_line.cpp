@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 namespace {
@@ -30,6 +31,30 @@ host::FieldOverride fieldOverride(const std::string& text) {
   return host::FieldOverride{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
 }
 
+BalanceOptions balanceLevels(const std::string& text) {
+  BalanceOptions b;
+  const auto dash = text.find('-');
+  try {
+    b.firstLevel = number<int>("--balance", text.substr(0, dash));
+    b.lastLevel = dash == std::string::npos ? b.firstLevel : number<int>("--balance", text.substr(dash + 1));
+  } catch (const CommandLineError&) {
+    b.firstLevel = 0;
+  }
+  if (b.firstLevel < 1 || b.lastLevel < b.firstLevel || b.lastLevel > 100000)
+    throw CommandLineError("--balance: \"" + text + "\" is not a level or a range of levels such as 1-10");
+  return b;
+}
+
+float seconds(const std::string& flag, const std::string& text, float low, float high) {
+  const float s = number<float>(flag, text);
+  if (!(s >= low && s <= high)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g seconds", low, high);
+    throw CommandLineError(flag + ": \"" + text + "\" is not within " + range);
+  }
+  return s;
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -52,12 +77,26 @@ const char* usageText() {
          "  --scene NAME            scene file under assets/Scenes/ (default Main)\n"
          "  --export-keywords FILE  write a keyword table template of the scene's text keys, exit\n"
          "  --import-keywords FILE  check a keyword table against the scene's text keys, exit\n"
+         "  --balance LEVELS        balance run: seeded headless games per level (3 or 1-10) into --out\n"
+         "  --players N             games per level of a balance run\n"
+         "  --out DIR               folder of the balance run's games.jsonl\n"
+         "  --jobs N                worker processes of a balance run (default: one per core)\n"
+         "  --frame-budget N        frames before a balance game ends unfinished (default 18000)\n"
+         "  --skill NAME            the built-in player: novice, casual, expert or perfect (default)\n"
+         "  --reaction-median S     a human player's median reaction time, seconds\n"
+         "  --reaction-spread S     the spread of its logarithm (log-normal sigma)\n"
+         "  --continue POLICY       always, once (per stage) or never take the continue\n"
          "  --help                  this text\n";
 }
 
 RunOptions parseCommandLine(const std::vector<std::string>& args) {
   RunOptions o;
   bool dtGiven = false, screenGiven = false, headlessGiven = false, offscreenGiven = false;
+  std::optional<float> reactionMedian, reactionSpread;
+  std::optional<game::ContinuePolicy> continuePolicy;
+  std::optional<int> players, jobs;
+  std::optional<std::uint64_t> frameBudget;
+  std::filesystem::path outDir;
   o.engine.mode = host::RunMode::Windowed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -122,6 +161,33 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
     } else if (flag == "--import-keywords") {
       o.importKeywords = value();
       if (o.importKeywords.empty()) throw CommandLineError("--import-keywords: empty file name");
+    } else if (flag == "--balance") {
+      o.balance = balanceLevels(value());
+    } else if (flag == "--players") {
+      players = number<int>(flag, value());
+      if (*players < 1 || *players > 1000000) throw CommandLineError("--players: from 1 to 1000000 games per level");
+    } else if (flag == "--out") {
+      outDir = value();
+      if (outDir.empty()) throw CommandLineError("--out: empty folder name");
+    } else if (flag == "--jobs") {
+      jobs = number<int>(flag, value());
+      if (*jobs < 1 || *jobs > 1024) throw CommandLineError("--jobs: from 1 to 1024 worker processes");
+    } else if (flag == "--frame-budget") {
+      frameBudget = number<std::uint64_t>(flag, value());
+      if (*frameBudget == 0) throw CommandLineError("--frame-budget: at least 1 frame");
+    } else if (flag == "--skill") {
+      const std::string& name = value();
+      const auto model = game::playerModelNamed(name);
+      if (!model) throw CommandLineError("--skill: \"" + name + "\" is not one of " + game::kSkillNames);
+      o.player = *model;
+    } else if (flag == "--reaction-median") {
+      reactionMedian = seconds(flag, value(), 0.01f, 5.0f);
+    } else if (flag == "--reaction-spread") {
+      reactionSpread = seconds(flag, value(), 0.0f, 3.0f);
+    } else if (flag == "--continue") {
+      const std::string& word = value();
+      continuePolicy = game::continuePolicyNamed(word);
+      if (!continuePolicy) throw CommandLineError("--continue: \"" + word + "\" is not one of always, once, never");
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
@@ -133,6 +199,27 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
     throw CommandLineError("--screenshot: a headless run renders nothing; use --offscreen");
   if (!o.exportKeywords.empty() && !o.importKeywords.empty())
     throw CommandLineError("--export-keywords and --import-keywords: one keyword operation per run");
+  if (o.balance) {
+    if (!players || outDir.empty()) throw CommandLineError("--balance: needs --players N and --out DIR");
+    if (o.engine.mode == host::RunMode::Offscreen || !o.inputScript.empty() || !o.screenshot.empty())
+      throw CommandLineError("--balance: its games run headless with the built-in player; drop --offscreen, --input and --screenshot");
+    o.balance->players = *players;
+    o.balance->outDir = outDir;
+    o.balance->jobs = jobs.value_or(0);
+    o.balance->frameBudget = frameBudget.value_or(o.balance->frameBudget);
+    o.engine.mode = host::RunMode::Headless;
+    headlessGiven = true;
+  } else if (players || jobs || frameBudget || !outDir.empty()) {
+    throw CommandLineError("--players, --out, --jobs and --frame-budget: only with --balance");
+  }
+  const bool playerGiven = o.player.skill != "perfect" || reactionMedian || reactionSpread || continuePolicy;
+  if (playerGiven && !o.autoplay && !o.balance)
+    throw CommandLineError("--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance");
+  if (o.player.perfect && (reactionMedian || reactionSpread))
+    throw CommandLineError("--reaction-median, --reaction-spread: the perfect player has none; choose --skill novice, casual or expert");
+  o.player.reactionMedian = reactionMedian.value_or(o.player.reactionMedian);
+  o.player.reactionSpread = reactionSpread.value_or(o.player.reactionSpread);
+  o.player.continuePolicy = continuePolicy.value_or(o.player.continuePolicy);
   if (o.engine.mode == host::RunMode::Headless) {
     if (!dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;
     if (!screenGiven) o.engine.screenWidth = 1080, o.engine.screenHeight = 1920;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/player_model.h"
 #include "host/engine.h"
 
 namespace app {
@@ -16,6 +17,16 @@ namespace app {
 class CommandLineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A balance run: seeded headless games of the built-in player, several per level, in worker processes.
+struct BalanceOptions {
+  int firstLevel = 1;  // --balance LEVELS: "3" or "1-10"
+  int lastLevel = 1;
+  int players = 0;                         // --players N: games per level
+  std::filesystem::path outDir;            // --out DIR: games.jsonl goes here
+  int jobs = 0;                            // --jobs N: worker processes at once; 0: one per core
+  std::uint64_t frameBudget = 18000;       // --frame-budget N: frames before a game ends unfinished
 };
 
 struct RunOptions {
@@ -30,6 +41,8 @@ struct RunOptions {
   std::filesystem::path exportKeywords;  // --export-keywords FILE: write the keyword template, exit
   std::filesystem::path importKeywords;  // --import-keywords FILE: check a keyword file, exit
   bool autoplay = false;                // --autoplay: the built-in player plays
+  game::PlayerModel player;             // --skill and the player-model flags
+  std::optional<BalanceOptions> balance;  // --balance LEVELS: a balance run instead of a game
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "balance_run.h"
 #include "game/component_types.h"
 #include "game/play/auto_player.h"
 #include "host/log.h"
@@ -41,7 +42,8 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
     }
   }
   engine_->addModule(std::make_unique<QuitSignals>());
-  if (options_.autoplay) engine_->addModule(std::make_unique<game::AutoPlayer>());
+  if (options_.autoplay)
+    engine_->addModule(std::make_unique<game::AutoPlayer>(options_.player, options_.engine.seed));
   host::installUi(*engine_);
   engine_->loadScene(options_.sceneName);
 }
@@ -62,6 +64,7 @@ int runMain(int argc, char** argv) {
     std::fputs(usageText(), stdout);
     return 0;
   }
+  if (options.balance) return runBalance(options);
   if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
   try {
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));

@@ -36,7 +36,20 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       {{"--screen", "0x5"}, "--screen: width and height must be 1 to 16384 pixels"},
       {{"--set", "speed=2"}, "--set: \"speed=2\" is not of the form Type.field=value"},
       {{"--platform", "windows"}, "--platform: \"windows\" is not one of desktop, android, iphone"},
-      {{"--scene", "../x"}, "--scene: \"../x\" is not a scene name under assets/Scenes/"}};
+      {{"--scene", "../x"}, "--scene: \"../x\" is not a scene name under assets/Scenes/"},
+      {{"--balance", "0"}, "--balance: \"0\" is not a level or a range of levels such as 1-10"},
+      {{"--balance", "5-3"}, "--balance: \"5-3\" is not a level or a range of levels such as 1-10"},
+      {{"--balance", "1-x"}, "--balance: \"1-x\" is not a level or a range of levels such as 1-10"},
+      {{"--balance", "1-10", "--players", "5"}, "--balance: needs --players N and --out DIR"},
+      {{"--balance", "1", "--players", "0"}, "--players: from 1 to 1000000 games per level"},
+      {{"--players", "5", "--out", "d"}, "--players, --out, --jobs and --frame-budget: only with --balance"},
+      {{"--balance", "1", "--players", "2", "--out", "d", "--skill", "wizard"},
+       "--skill: \"wizard\" is not one of novice, casual, expert or perfect"},
+      {{"--skill", "casual"}, "--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance"},
+      {{"--autoplay", "--reaction-median", "0.3"},
+       "--reaction-median, --reaction-spread: the perfect player has none; choose --skill novice, casual or expert"},
+      {{"--autoplay", "--skill", "casual", "--reaction-median", "0"}, "--reaction-median: \"0\" is not within 0.01 to 5 seconds"},
+      {{"--autoplay", "--continue", "sometimes"}, "--continue: \"sometimes\" is not one of always, once, never"}};
   for (const auto& [args, message] : cases) {
     try {
       app::parseCommandLine(args);
@@ -52,10 +65,32 @@ int runSushi(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST(CommandLine, BalanceFlagsMakeAPlayerModelAndARun) {
+  const app::RunOptions o = app::parseCommandLine({"--balance", "3-7", "--players", "40", "--skill", "novice", "--out", "d",
+                                                   "--reaction-spread", "0.4", "--continue", "never", "--jobs", "2"});
+  ASSERT_TRUE(o.balance);
+  EXPECT_EQ(o.balance->firstLevel, 3);
+  EXPECT_EQ(o.balance->lastLevel, 7);
+  EXPECT_EQ(o.balance->players, 40);
+  EXPECT_EQ(o.balance->jobs, 2);
+  EXPECT_EQ(o.engine.mode, host::RunMode::Headless);
+  EXPECT_FLOAT_EQ(*o.engine.fixedDelta, 1.0f / 30.0f);
+  EXPECT_EQ(o.player.skill, "novice");
+  EXPECT_FALSE(o.player.perfect);
+  EXPECT_FLOAT_EQ(o.player.reactionSpread, 0.4f);
+  EXPECT_FLOAT_EQ(o.player.reactionMedian, game::playerModelNamed("novice")->reactionMedian);
+  EXPECT_EQ(o.player.continuePolicy, game::ContinuePolicy::Never);
+  const app::RunOptions one = app::parseCommandLine({"--balance", "4", "--players", "1", "--out", "d"});
+  EXPECT_EQ(one.balance->firstLevel, 4);
+  EXPECT_EQ(one.balance->lastLevel, 4);
+  EXPECT_TRUE(one.player.perfect);
+}
+
 TEST(CommandLine, ProcessExitCodes) {
   test::TempDir data;
   EXPECT_EQ(runSushi("--headless --frames 10 --data-dir " + data.path().string()), 0);
   EXPECT_EQ(runSushi("--headless --frames x"), 2);
+  EXPECT_EQ(runSushi("--balance 1-3 --players 2 --skill wizard --out " + data.path().string()), 2);
   EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt"), 2);
   EXPECT_EQ(runSushi("--headless --frames 1 --scene NoSuchScene --data-dir " + data.path().string()), 1);
 }

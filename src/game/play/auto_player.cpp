@@ -1,8 +1,10 @@
 #include "game/play/auto_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/scene_keeper.h"
+#include "game/motion/motion_rules.h"
 #include "game/play/play_manager.h"
 #include "host/engine.h"
 #include "host/ui/ui_rect.h"
@@ -12,13 +14,26 @@ namespace {
 
 // Half the depth of a board along the lane, less a safety margin for the piece's own size.
 constexpr float kBoardReach = 0.26f;
+// Half the width of the forward lane: boards nearer the drop point than this across the lane pass under it.
+constexpr float kLaneHalfWidth = 0.5f;
+// Times on the game clock that differ by less than this are the same frame's.
+constexpr double kSameMoment = 1e-6;
+// A swing down longer than this many frames is treated as never ending (a time scale near 0).
+constexpr int kMaxSwingFrames = 10000;
 
 bool shown(host::Node* root, const char* panel) {
   host::Node* n = root ? root->child(panel) : nullptr;
   return n && n->activeSelf();
 }
 
+// The scaled time of the coming frames, seconds.
+float frameSeconds(host::Engine& engine) {
+  return engine.config().fixedDelta.value_or(engine.clock().unscaledDeltaTime()) * engine.clock().timeScale();
+}
+
 }  // namespace
+
+AutoPlayer::AutoPlayer(PlayerModel model, std::uint64_t seed) : model_(std::move(model)), draws_(model_, seed) {}
 
 host::Node* AutoPlayer::uiRoot(host::Engine& engine) {
   SceneKeeper* keeper = keeper_.get();
@@ -32,36 +47,148 @@ host::Node* AutoPlayer::tagged(host::Engine& engine, host::Ref<host::Node>& cach
   return node;
 }
 
-bool AutoPlayer::boardAhead(host::Engine& engine) {
-  host::Node* stage = tagged(engine, stage_, "Stage");
-  if (!stage) return false;
-  host::Node* forward = stage->child("ForwardLane");
-  if (!forward) return false;
-  // A placing decided in this frame casts its ray after the lanes have moved in this frame and the
-  // next one (the swing down lasts less than a frame at every tension level).
-  const float dt = engine.config().fixedDelta.value_or(engine.clock().deltaTime());
-  const float travel = MasterData::SettingClass::laneSpeed * 2.0f * dt * engine.clock().timeScale();
-  for (host::Node* segment : forward->children()) {
-    host::Node* board = segment->child("Geta");
+void AutoPlayer::watchBelt(host::Node* forwardLane) {
+  host::Node* seen = watchedSegment_.get();
+  if (seen && forwardLane && seen->parent() == forwardLane) {
+    const float move = watchedZ_ - seen->position().z;
+    if (move >= 0) {
+      recentMoves_[static_cast<std::size_t>(nextMove_)] = move;
+      nextMove_ = (nextMove_ + 1) % static_cast<int>(recentMoves_.size());
+      recentMoveCount_ = std::min(recentMoveCount_ + 1, static_cast<int>(recentMoves_.size()));
+    }
+  }
+  // The trailing segment stays on the lane longest: the lane hands its leading one over.
+  host::Node* next = forwardLane && !forwardLane->children().empty() ? forwardLane->children().back() : nullptr;
+  watchedSegment_ = next;
+  if (next) watchedZ_ = next->position().z;
+}
+
+float AutoPlayer::beltTravel(host::Engine& engine) const {
+  if (recentMoveCount_ == 0) return MasterData::SettingClass::laneSpeed * frameSeconds(engine);
+  return *std::max_element(recentMoves_.begin(), recentMoves_.begin() + recentMoveCount_);
+}
+
+int AutoPlayer::movesUntilRay(float dt) const {
+  const PlayManager* play = keeper_ ? keeper_->node().getComponent<PlayManager>() : nullptr;
+  const float speed = PlayManager::MakingSpeed(play ? std::max(play->Status.tentionLevel, 1) : 1);
+  const float swing = SystemFunc::TurnDuration(
+      SystemFunc::BenchMark::Speed, speed,
+      host::angleBetween(glm::normalize(PlayManager::kRestForward), glm::normalize(PlayManager::kLoweredForward)));
+  // The swing adds the frame's scaled time in single precision until it reaches its duration, as the turn does.
+  float time = 0;
+  int frames = 0;
+  while (time < swing && frames < kMaxSwingFrames) {
+    time += dt;
+    ++frames;
+  }
+  return frames + 1;
+}
+
+bool AutoPlayer::pressNowLands(host::Engine& engine, host::Node* forwardLane) {
+  if (!forwardLane) return false;
+  const float ahead = beltTravel(engine) * static_cast<float>(movesUntilRay(frameSeconds(engine)));
+  for (host::Node* segment : forwardLane->children()) {
+    const host::Node* board = segment->child("Geta");
     if (!board) continue;
     const host::Vec3 p = board->position();
-    if (std::fabs(p.x - PlayManager::kDropPoint.x) < 0.5f && std::fabs(p.z - travel - PlayManager::kDropPoint.z) < kBoardReach)
+    if (std::fabs(p.x - PlayManager::kDropPoint.x) < kLaneHalfWidth &&
+        std::fabs(p.z - ahead - PlayManager::kDropPoint.z) < kBoardReach)
       return true;
   }
   return false;
 }
 
-void AutoPlayer::tap(host::Engine& engine, host::Vec2 at) {
+std::optional<double> AutoPlayer::waitForBoard(host::Engine& engine, const host::Node& board) {
+  const float dt = frameSeconds(engine);
+  const float travel = beltTravel(engine);
+  if (!(dt > 0) || !(travel > 0)) return std::nullopt;
+  const host::Vec3 p = board.position();
+  if (std::fabs(p.x - PlayManager::kDropPoint.x) >= kLaneHalfWidth) return std::nullopt;
+  const float ahead = travel * static_cast<float>(movesUntilRay(dt));
+  return (p.z - PlayManager::kDropPoint.z - ahead) * dt / travel;
+}
+
+host::Node* AutoPlayer::boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead) {
+  if (!forwardLane) return nullptr;
+  host::Node* soonest = nullptr;
+  double soonestWait = 0;
+  for (host::Node* segment : forwardLane->children()) {
+    host::Node* board = segment->child("Geta");
+    const std::optional<double> wait = board ? waitForBoard(engine, *board) : std::nullopt;
+    if (wait && *wait >= lead && (!soonest || *wait < soonestWait)) soonest = board, soonestWait = *wait;
+  }
+  return soonest;
+}
+
+void AutoPlayer::plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board) {
+  planned_ = PlannedPress{purpose, board != nullptr, board ? delay : engine.clock().timeExact() + delay, hold, board};
+}
+
+void AutoPlayer::press(host::Engine& engine, host::Vec2 at, float holdSeconds) {
   engine.input().press(at);
-  pressed_ = true;
-  cooldown_ = 2;
+  holding_ = true;
+  releaseAt_ = engine.clock().timeExact() + holdSeconds;
+}
+
+std::optional<host::Vec2> AutoPlayer::target(host::Engine& engine, host::Node* root, Purpose purpose) {
+  const float width = static_cast<float>(engine.app().screenWidth());
+  const float height = static_cast<float>(engine.app().screenHeight());
+  switch (purpose) {
+    case Purpose::Place:
+      return host::Vec2{width * 0.5f, height * 0.45f};
+    case Purpose::LeaveMiss:
+      return host::Vec2{width * 0.5f, height * 0.5f};
+    case Purpose::Continue:
+    case Purpose::Decline:
+      if (host::Node* button = root->find(purpose == Purpose::Continue ? "Retry/Submit" : "Retry/Cancel"))
+        if (auto* rect = button->getComponent<host::UiRect>()) return rect->screenCenter();
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<AutoPlayer::Purpose> AutoPlayer::purposeNow(host::Engine& engine, host::Node* root) {
+  if (shown(root, "Retry")) {
+    const bool take = model_.continuePolicy == ContinuePolicy::Always ||
+                      (model_.continuePolicy == ContinuePolicy::Once && continuesTaken_ == 0);
+    return take ? Purpose::Continue : Purpose::Decline;
+  }
+  if (shown(root, "Miss")) return Purpose::LeaveMiss;
+  const bool startScreen = shown(root, "Start");
+  if (startScreen) continuesTaken_ = 0;
+  const auto* play = root->getComponent<PlayManager>();
+  const host::Node* player = tagged(engine, player_, "Player");
+  // A placing starts only while the play loop waits for a drag: the player back at rest, holding a piece.
+  const bool ready = (startScreen || shown(root, "Play")) && play && player &&
+                     glm::distance(player->position(), PlayManager::kRestPosition) <= 1e-3f &&
+                     (startScreen || play->Status.conditionType == PlayManager::ConditionType::Play);
+  return ready ? std::optional<Purpose>(Purpose::Place) : std::nullopt;
+}
+
+bool AutoPlayer::plannedPressDue(host::Engine& engine, host::Node* forwardLane) {
+  if (!planned_->aimed) return engine.clock().timeExact() + kSameMoment >= planned_->at;
+  const host::Node* board = planned_->board.get();
+  const host::Node* segment = board ? board->parent() : nullptr;
+  const std::optional<double> wait =
+      segment && segment->parent() == forwardLane ? waitForBoard(engine, *board) : std::nullopt;
+  if (!wait) {
+    planned_.reset();  // the board left the line: look again
+    return false;
+  }
+  // Presses land in whole frames; a practised player goes for the frame nearest its moment.
+  return *wait + planned_->at <= 0.5 * frameSeconds(engine);
 }
 
 void AutoPlayer::pollEvents(host::Engine& engine) {
-  host::Input& input = engine.input();
-  if (pressed_) {
-    input.release();
-    pressed_ = false;
+  host::Node* stage = tagged(engine, stage_, "Stage");
+  host::Node* forward = stage ? stage->child("ForwardLane") : nullptr;
+  watchBelt(forward);
+  const double now = engine.clock().timeExact();
+  if (holding_) {
+    if (now + kSameMoment < releaseAt_) return;
+    engine.input().release();
+    holding_ = false;
+    cooldown_ = 2;
     return;
   }
   if (cooldown_ > 0) {
@@ -70,24 +197,32 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
   }
   host::Node* root = uiRoot(engine);
   if (!root) return;
-  if (shown(root, "Retry")) {
-    if (host::Node* submit = root->find("Retry/Submit"))
-      if (auto* rect = submit->getComponent<host::UiRect>()) tap(engine, rect->screenCenter());
-    return;
+  const std::optional<Purpose> purpose = purposeNow(engine, root);
+  if (!purpose || (planned_ && planned_->purpose != *purpose)) planned_.reset();
+  if (!purpose) return;
+
+  if (!planned_) {
+    if (*purpose != Purpose::Place) {
+      plan(engine, *purpose, model_.perfect ? 0.0 : draws_.reactionTime(), 0);
+    } else if (model_.perfect) {
+      if (!pressNowLands(engine, forward)) return;
+      plan(engine, *purpose, 0, 0);
+    } else {
+      // The player aims at the first board it can still react to, and starts its reaction one
+      // median ahead of the moment it aims at. It follows that board with its eyes: the moment is
+      // judged again in every frame, so a belt that stalls for a frame does not throw it off.
+      host::Node* board = boardToAimAt(engine, forward, model_.reactionMedian);
+      if (!board) return;
+      plan(engine, *purpose, draws_.reactionTime() - model_.reactionMedian + draws_.slip(), draws_.holdTime(), board);
+    }
   }
-  if (shown(root, "Miss")) {
-    tap(engine, {engine.app().screenWidth() * 0.5f, engine.app().screenHeight() * 0.5f});
-    return;
-  }
-  const bool startScreen = shown(root, "Start");
-  const bool playing = shown(root, "Play");
-  if (!startScreen && !playing) return;
-  auto* play = root->getComponent<PlayManager>();
-  // Only press while the play loop waits for a drag: the player back at rest, holding a piece.
-  const host::Node* player = tagged(engine, player_, "Player");
-  if (!play || !player || glm::distance(player->position(), PlayManager::kRestPosition) > 1e-3f) return;
-  if (play->Status.conditionType != PlayManager::ConditionType::Play && playing) return;
-  if (boardAhead(engine)) tap(engine, {engine.app().screenWidth() * 0.5f, engine.app().screenHeight() * 0.45f});
+  if (!plannedPressDue(engine, forward)) return;
+  const PlannedPress due = *planned_;
+  planned_.reset();
+  const std::optional<host::Vec2> at = target(engine, root, due.purpose);
+  if (!at) return;
+  if (due.purpose == Purpose::Continue) ++continuesTaken_;
+  press(engine, *at, due.holdSeconds);
 }
 
 }  // namespace game

@@ -1,8 +1,15 @@
 #pragma once
-// A built-in player for `--autoplay`: it presses to leave the start screen, holds the pointer only
-// when the piece will land on a board, and accepts the continue on the retry screen. It reads the
-// stage (the boards under the drop point) and plays through the same pointer input as a person.
+// The built-in player of `--autoplay` and of balance runs: it leaves the start screen, places
+// pieces, takes or declines the continue, and leaves the miss screen, through the same pointer
+// input as a person. It reads the stage and judges every press by where the boards will be when
+// the piece lands, at any frame time. Its PlayerModel says how human it is: the perfect model
+// presses in the first frame in which a press lands on a board; a human one picks the board it
+// can still reach, and its press comes with a drawn reaction time, a drawn hold and sometimes a slip.
 
+#include <array>
+#include <optional>
+
+#include "game/play/player_model.h"
 #include "host/frame_module.h"
 #include "host/math.h"
 #include "host/object.h"
@@ -17,20 +24,65 @@ class SceneKeeper;
 
 class AutoPlayer final : public host::FrameModule {
  public:
-  // Where it presses when it wants to place: the middle of the screen, clear of every button.
+  // `seed` seeds the model's draws (balance runs pass the game's seed).
+  explicit AutoPlayer(PlayerModel model = {}, std::uint64_t seed = 0);
+
   void pollEvents(host::Engine& engine) override;
 
  private:
-  // True when a board will be under the drop point when the ray of a placing started now is cast.
-  bool boardAhead(host::Engine& engine);
-  void tap(host::Engine& engine, host::Vec2 at);
-  // The scene's UI root, stage and player, looked up again only once they are gone: a walk of
-  // the whole tree every frame would cost more than the rest of the player.
+  // What a planned press is for: a plan made on one screen is dropped when another shows.
+  enum class Purpose { Place, Continue, Decline, LeaveMiss };
+  struct PlannedPress {
+    Purpose purpose;
+    bool aimed;  // at a board, rather than timed
+    // Timed: the scaled game time at which the finger goes down. Aimed at `board`: seconds from
+    // the moment that lands the piece on it (the reaction's deviation and any slip).
+    double at;
+    float holdSeconds;  // 0: released in the next frame
+    host::Ref<host::Node> board;
+  };
+
+  // The belt's move per frame in world units: the largest of the last few moves seen (a frame in
+  // which the belt stood still is not its rate), else the nominal lane speed times the frame time.
+  float beltTravel(host::Engine& engine) const;
+  void watchBelt(host::Node* forwardLane);
+  // Belt moves from a press read in this frame's events to the ray that judges it: the belt moves
+  // in the press's frame and in every frame until the swing down ends, at the current tension.
+  int movesUntilRay(float dt) const;
+  // Seconds from now to the press that lands the piece on the centre of `board` (below 0: past);
+  // none when the belt stands or the board is not on the forward lane's line.
+  std::optional<double> waitForBoard(host::Engine& engine, const host::Node& board);
+  // The board whose landing press comes soonest but at least `lead` seconds from now.
+  host::Node* boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead);
+  // True when a press in this frame lands the piece on a board.
+  bool pressNowLands(host::Engine& engine, host::Node* forwardLane);
+  // What the screen asks of the player now: none while nothing can be done (a placing under way).
+  std::optional<Purpose> purposeNow(host::Engine& engine, host::Node* root);
+  // Whether the planned press goes down in this frame; drops an aimed plan whose board is gone.
+  bool plannedPressDue(host::Engine& engine, host::Node* forwardLane);
+  void plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board = nullptr);
+  void press(host::Engine& engine, host::Vec2 at, float holdSeconds);
+  // Where the press of a purpose goes: a button's centre, or the middle of the screen (off every button).
+  std::optional<host::Vec2> target(host::Engine& engine, host::Node* root, Purpose purpose);
+
   host::Node* uiRoot(host::Engine& engine);
+  // Looked up again only once gone: a walk of the whole tree every frame would cost more than the player.
   host::Node* tagged(host::Engine& engine, host::Ref<host::Node>& cache, const char* tag);
 
-  bool pressed_ = false;
-  int cooldown_ = 0;  // frames to wait before the next press, so a press is always seen released
+  PlayerModel model_;
+  PlayerDraws draws_;
+  std::optional<PlannedPress> planned_;
+  bool holding_ = false;
+  double releaseAt_ = 0;
+  int cooldown_ = 0;  // frames to wait after a release, so a press is always seen released
+  int continuesTaken_ = 0;  // in this stage
+
+  host::Ref<host::Node> watchedSegment_;
+  float watchedZ_ = 0;
+  std::array<float, 4> recentMoves_{};
+  int recentMoveCount_ = 0;
+  int nextMove_ = 0;
+
   host::Ref<SceneKeeper> keeper_;
   host::Ref<host::Node> stage_;
   host::Ref<host::Node> player_;

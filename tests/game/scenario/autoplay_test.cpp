@@ -12,6 +12,7 @@
 
 #include "game/flow/master_data.h"
 #include "host/prefs_store.h"
+#include "game_run.h"
 #include "test_support.h"
 
 namespace {
@@ -60,6 +61,22 @@ TEST_P(Autoplay, ReachesLevelSixAndTheStoreHoldsWhatTheLogShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Range(1, 11));
+
+// At coarse frame times the belt moves a segment or more between two frames: the player has to
+// judge by where the boards will be when the ray is cast, not by a fixed window around the drop point.
+TEST(AutoplayFrameTime, PlacesOnBoardsAndNeverOnTheLaneAtAnySteadyStep) {
+  for (const float dt : {1.0f / 240, 1.0f / 30, 0.2f, 0.25f, 0.3f, 0.5f, 1.0f}) {
+    test::GameRun run("", {"--autoplay", "--dt", std::to_string(dt)});
+    run.frames(static_cast<int>(60 / dt));
+    int boards = 0, lanes = 0;
+    for (const std::string& line : run.lines()) {
+      boards += line.rfind("HitGeta(", 0) == 0;
+      lanes += line.rfind("HitLane(", 0) == 0;
+    }
+    EXPECT_GE(boards, 5) << "dt " << dt;
+    EXPECT_EQ(lanes, 0) << "dt " << dt;
+  }
+}
 
 TEST(QuitSignal, TerminatedRunSavesItsRecordAndExitsCleanly) {
   test::TempDir data;

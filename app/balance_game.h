@@ -1,0 +1,25 @@
+#pragma once
+// One game of a balance run: a headless session of the real scene, its record set to the level
+// asked for, the built-in player with the run's player model and the game's seed. It ends when
+// the stage is cleared, when the player has failed (it declined the continue, or the continue ran
+// out), or when the frame budget is spent.
+
+#include <cstdint>
+#include <string>
+
+#include "command_line.h"
+
+namespace app {
+
+struct BalanceGame {
+  int level = 1;
+  std::uint64_t seed = 0;
+};
+
+// The game's JSON line (no newline): "level", "skill", "seed", "result" ("cleared", "failed" or
+// "unfinished"), "frames", "seconds" (game time), "required", "placed", "misses",
+// "placedBeforeMiss" (pieces placed when each miss came), "tension" (the highest level reached),
+// "money" (earned in this game), "continues" (taken). Throws what starting a session throws.
+std::string playBalanceGame(const RunOptions& run, const BalanceGame& game);
+
+}  // namespace app
