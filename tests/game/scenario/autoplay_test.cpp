@@ -64,8 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Range(1, 11));
 
 // At coarse frame times the belt moves a segment or more between two frames: the player has to
 // judge by where the boards will be when the ray is cast, not by a fixed window around the drop point.
+// Up to 0.5 s: past that the belt carries the aimed-at board in from the back lane within one
+// swing, which the player does not follow (real frames are capped at 1/3 s).
 TEST(AutoplayFrameTime, PlacesOnBoardsAndNeverOnTheLaneAtAnySteadyStep) {
-  for (const float dt : {1.0f / 240, 1.0f / 30, 0.2f, 0.25f, 0.3f, 0.5f, 1.0f}) {
+  for (const float dt : {1.0f / 240, 1.0f / 30, 0.2f, 0.25f, 0.3f, 1.0f / 3, 0.5f}) {
     test::GameRun run("", {"--autoplay", "--dt", std::to_string(dt)});
     run.frames(static_cast<int>(60 / dt));
     int boards = 0, lanes = 0;
