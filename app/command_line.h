@@ -30,6 +30,7 @@ struct RunOptions {
   std::filesystem::path exportKeywords;  // --export-keywords FILE: write the keyword template, exit
   std::filesystem::path importKeywords;  // --import-keywords FILE: check a keyword file, exit
   bool autoplay = false;                // --autoplay: the built-in player plays
+  bool mute = false;                    // --mute: no sound this run; the saved sound option stays as it is
   bool help = false;
 };
 

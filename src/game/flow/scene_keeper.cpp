@@ -4,6 +4,7 @@
 
 #include "game/device/device_func.h"
 #include "game/device/extended_system.h"
+#include "game/device/sound_func.h"
 #include "game/flow/master_data.h"
 #include "game/input/input_setting.h"
 #include "game/play/play_manager.h"
@@ -24,6 +25,13 @@ host::Engine& engine() { return host::Engine::current(); }
 bool tapped(const host::Node* target) {
   InputSetting* input = InputSetting::Instance();
   return input && input->TapInput(target);
+}
+
+// A tap on one of the screens' buttons, with its click.
+bool pressed(const host::Node* button) {
+  if (!tapped(button)) return false;
+  SoundFunc::PlaySound(SoundFunc::kButton);
+  return true;
 }
 
 void requestAd(void (AdManager::*show)()) {
@@ -59,9 +67,9 @@ void SceneKeeper::onBackground(bool paused) {
 
 void SceneKeeper::onQuit() { MasterData::DataSave(); }
 
-void SceneKeeper::ShowVibration(host::Node& vibration) {
-  vibration.child("On")->setActive(MasterData::ConfigClass::vibration);
-  vibration.child("Off")->setActive(!MasterData::ConfigClass::vibration);
+void SceneKeeper::ShowSwitch(host::Node& option, bool on) {
+  option.child("On")->setActive(on);
+  option.child("Off")->setActive(!on);
 }
 
 host::Sequence SceneKeeper::StartProcess() {
@@ -69,7 +77,10 @@ host::Sequence SceneKeeper::StartProcess() {
   MasterData::DataSave();
   const host::NodeRef anotherGame = start_->find("AnotherGame");
   const host::NodeRef vibration = start_->find("Vibration");
-  ShowVibration(*vibration);
+  const host::NodeRef sound = start_->find("Sound");
+  ShowSwitch(*vibration, MasterData::ConfigClass::vibration);
+  ShowSwitch(*sound, MasterData::ConfigClass::sound);
+  SoundFunc::PlayMusic();
   basis_->find("Process/Level")->getComponent<host::Text>()->setText("Level " +
                                                                      std::to_string(MasterData::PlayerClass::level));
   basis_->find("Money")->getComponent<host::Text>()->setText(std::to_string(MasterData::PlayerClass::money));
@@ -79,12 +90,22 @@ host::Sequence SceneKeeper::StartProcess() {
   playManager_->StageInitialize(MasterData::PlayerClass::level);
   start_->setActive(true);
   for (;;) {
-    if (tapped(anotherGame.get())) {
+    if (pressed(anotherGame.get())) {
       engine().app().openUrl(anotherGameUrl);
-    } else if (tapped(vibration.get())) {
+    } else if (pressed(vibration.get())) {
       MasterData::ConfigClass::vibration = !MasterData::ConfigClass::vibration;
-      ShowVibration(*vibration);
+      ShowSwitch(*vibration, MasterData::ConfigClass::vibration);
       if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(DeviceFunc::VibrateType::Long);
+    } else if (tapped(sound.get())) {
+      // Switched first, so that turning sound off is silent and turning it on clicks.
+      MasterData::ConfigClass::sound = !MasterData::ConfigClass::sound;
+      ShowSwitch(*sound, MasterData::ConfigClass::sound);
+      if (MasterData::ConfigClass::sound) {
+        SoundFunc::PlaySound(SoundFunc::kButton);
+        SoundFunc::PlayMusic();
+      } else {
+        SoundFunc::StopMusic();
+      }
     } else if (tapped(nullptr)) {
       start(PlayProcess());
       start_->setActive(false);
@@ -98,6 +119,7 @@ host::Sequence SceneKeeper::PlayProcess() {
   host::Log::write("PlayProcess");
   MasterData::DataSave();
   MasterData::PlayerClass::playNum += 1;
+  SoundFunc::PlayMusic();
   play_->setActive(true);
   co_yield playManager_->PlayGame();
   play_->setActive(false);
@@ -118,17 +140,19 @@ host::Sequence SceneKeeper::RetryProcess() {
   retry_->find("Information/Percentage")
       ->getComponent<host::Text>()
       ->setText(std::to_string(static_cast<std::int32_t>(fill * 100.0f)) + "%");
+  SoundFunc::StopMusic();
   retry_->setActive(true);
   float time = 0;
   const float stepTime = 10;
+  std::int32_t shown = 0;
   for (;;) {
-    if (tapped(submit.get())) {
+    if (pressed(submit.get())) {
       requestAd(&AdManager::ShowRewarded);
       start(PlayProcess());
       retry_->setActive(false);
       co_return;
     }
-    if (tapped(cancel.get())) {
+    if (pressed(cancel.get())) {
       start(StartProcess());
       retry_->setActive(false);
       co_return;
@@ -138,7 +162,10 @@ host::Sequence SceneKeeper::RetryProcess() {
       retry_->setActive(false);
       co_return;
     }
-    count->setText(std::to_string(static_cast<std::int32_t>(std::ceil(stepTime - time))));
+    const auto left = static_cast<std::int32_t>(std::ceil(stepTime - time));
+    if (left != shown && left <= kTickingSeconds) SoundFunc::PlaySound(SoundFunc::kCountdown);
+    shown = left;
+    count->setText(std::to_string(left));
     gage->setFillAmount(time / stepTime);
     time += engine().clock().deltaTime();
     co_yield host::nextFrame;
@@ -149,6 +176,8 @@ host::Sequence SceneKeeper::ClearProcess() {
   host::Log::write("ClearProcess");
   MasterData::DataSave();
   MasterData::PlayerClass::level += 1;
+  SoundFunc::StopMusic();
+  SoundFunc::PlaySound(SoundFunc::kClear);
   clear_->setActive(true);
   host::Node& confetti = engine().resources().instantiate("Effect/Confetti", &node());
   confetti.setLocalPosition({0, static_cast<float>(-engine().app().screenHeight()) / 2, 0});

@@ -1,8 +1,10 @@
 #pragma once
 // The screen flow: start, play, retry (the continue offer), clear and miss, one sequence each,
 // exactly one running at a time. The only place that loads and saves the record, raises the
-// level and the play count, switches the vibration option and asks for ads.
+// level and the play count, switches the vibration and sound options, asks for ads and
+// starts and stops the music.
 
+#include <cstdint>
 #include <string>
 
 #include "host/component.h"
@@ -35,8 +37,11 @@ class SceneKeeper final : public host::Component {
   std::string anotherGameUrl = "https://example.com/sushi-conveyor/more-games";
 
  private:
-  // The "On" and "Off" pictures below "Vibration" show the option.
-  static void ShowVibration(host::Node& vibration);
+  // The continue offer ticks as each of its last seconds begins.
+  static constexpr std::int32_t kTickingSeconds = 3;
+
+  // The "On" and "Off" pictures below an option's switch ("Vibration", "Sound") show it.
+  static void ShowSwitch(host::Node& option, bool on);
 
   host::NodeRef background_;
   host::NodeRef basis_, start_, play_, retry_, clear_, miss_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/device/device_func.h"
+#include "game/device/sound_func.h"
 #include "game/input/input_setting.h"
 #include "game/motion/camera_shake.h"
 #include "game/motion/particle_effects.h"
@@ -181,6 +182,7 @@ host::Sequence PlayManager::PlayerMotion(float speed, host::Vec3 forward, host::
 void PlayManager::HitGeta(host::NodeRef sushi) {
   host::Log::write("HitGeta(" + host::toText(sushi.get()) + ")");
   vibrate(DeviceFunc::VibrateType::Short);
+  SoundFunc::PlaySound(SoundFunc::kPlace);
   burst(*this, "Effect/Flash", *sushi);
   Status.sushiNum += 1;
   start(SystemFunc::BarChange(basis_->find("Process/Gage")->getComponent<host::Image>(),
@@ -191,6 +193,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
 void PlayManager::HitLane(host::NodeRef sushi) {
   host::Log::write("HitLane(" + host::toText(sushi.get()) + ")");
   vibrate(DeviceFunc::VibrateType::Long);
+  SoundFunc::PlaySound(SoundFunc::kExplosion);
   burst(*this, "Effect/Explosion", *sushi);
   start(SystemFunc::SwingCamera(0.5f, 0.5f));
   Status.conditionType = ConditionType::Failure;
@@ -212,6 +215,7 @@ host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
   fade.push_back(SystemFunc::ImageColoring(label.getComponentInChildren<host::Image>(), clearWhite, 0.5f));
   co_yield SystemFunc::MultiCoroutine(std::move(fade));
   basis_->find("Money")->getComponent<host::Text>()->setText(std::to_string(MasterData::PlayerClass::money));
+  SoundFunc::PlaySound(SoundFunc::kMoney);
   if (labelRef) engine().scene().destroy(*labelRef);
 }
 
@@ -264,6 +268,7 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
         level->getComponent<host::Text>()->setText(std::to_string(Status.tentionLevel));
         image->setColor(gageColor(Status.tentionLevel));
         vibrate(DeviceFunc::VibrateType::Short);
+        SoundFunc::PlaySound(SoundFunc::kLevelUp);
         host::Node& fx = engine().resources().instantiate("Effect/BalloonConfetti", &node());
         fx.setPosition(level->position());
         start(SystemFunc::ParticleDestroy(&fx));
