@@ -62,6 +62,7 @@ const char* usageText() {
          "  --headless              no window and no GPU; fixed step, as fast as possible\n"
          "  --offscreen             render without a display (software OpenGL), as fast as possible\n"
          "  --autoplay              a built-in player plays the game\n"
+         "  --mute                  no sound in this run (the saved sound option is kept)\n"
          "  --screenshot FILE       write the last rendered frame as PNG when the run ends\n"
          "  --frames N              stop after N frames\n"
          "  --dt S                  fixed frame time in seconds (headless default 1/30)\n"
@@ -112,6 +113,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
       offscreenGiven = true;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--mute") {
+      o.mute = true;
     } else if (flag == "--screenshot") {
       o.screenshot = value();
       if (o.screenshot.empty()) throw CommandLineError("--screenshot: empty file name");

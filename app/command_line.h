@@ -43,6 +43,7 @@ struct RunOptions {
   bool autoplay = false;                // --autoplay: the built-in player plays
   game::PlayerModel player;             // --skill and the player-model flags
   std::optional<BalanceOptions> balance;  // --balance LEVELS: a balance run instead of a game
+  bool mute = false;                    // --mute: no sound this run; the saved sound option stays as it is
   bool help = false;
 };
 

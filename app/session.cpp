@@ -6,6 +6,7 @@
 #include "balance_run.h"
 #include "game/component_types.h"
 #include "game/play/auto_player.h"
+#include "host/audio/audio.h"
 #include "host/log.h"
 #include "host/physics/physics.h"
 #include "host/pointer_script.h"
@@ -27,6 +28,7 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<host::Engine>(options_.engine);
   platform::installPlatformSdks(*engine_);
   host::Physics::install(*engine_);
+  host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});
   if (options_.engine.mode != host::RunMode::Headless)
     host::installRenderModules(*engine_, {.mode = options_.engine.mode,
                                           .screenshotFile = options_.screenshot,

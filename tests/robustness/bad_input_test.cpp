@@ -159,6 +159,22 @@ std::vector<BadInputCase> cases() {
        },
        0,
        {}},
+      {"SoundFileIsMissing",
+       [](Workspace& w) {
+         fs::remove(w.assets / "Sound" / "Place.wav");
+         return w.headless({"--frames", "600", "--log"});
+       },
+       0,
+       {"sound \"Sound/Place\": cannot play assets/Sound/Place.wav (no such file); the game goes on without it",
+        "HitGeta(", "PlaySound(Sound/Money)"}},
+      {"SoundFileIsBroken",  // offscreen: the mixer on SDL's dummy driver is what meets the file
+       [](Workspace& w) {
+         fs::resize_file(w.assets / "Sound" / "Music.wav", 1000);
+         return std::vector<std::string>{"--offscreen", "--autoplay", "--frames", "40", "--dt", "0.033", "--log",
+                                         "--data-dir", w.data.string()};
+       },
+       0,
+       {"sound \"Sound/Music\": cannot play assets/Sound/Music.wav (truncated data chunk)", "PlaySound(Sound/Place)"}},
       {"PointerScriptIsBroken",
        [](Workspace& w) {
          const auto script = w.write("input/taps.txt", "10 down 100 200\n20 up\n30 sideways 1 2\n");

@@ -58,6 +58,8 @@ void MasterData::DataLoad() {
   host::Log::write("DataLoad");
   host::PrefsStore& s = store();
   ConfigClass::vibration = s.getInt("vibration") == 1;
+  // A record saved before the sound option existed has no "sound": sound stays on.
+  ConfigClass::sound = !s.hasKey("sound") || s.getInt("sound") == 1;
   PlayerClass::level = s.getInt("level");
   PlayerClass::money = s.getInt("money");
   PlayerClass::playNum = s.getInt("playNum");
@@ -74,6 +76,7 @@ void MasterData::DataSave() {
   host::Log::write("DataSave");
   host::PrefsStore& s = store();
   s.setInt("vibration", ConfigClass::vibration ? 1 : 0);
+  s.setInt("sound", ConfigClass::sound ? 1 : 0);
   s.setInt("level", PlayerClass::level);
   s.setInt("money", PlayerClass::money);
   s.setInt("playNum", PlayerClass::playNum);
@@ -83,6 +86,7 @@ void MasterData::DataSave() {
 
 void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
+  ConfigClass::sound = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

@@ -13,9 +13,10 @@ namespace game {
 
 class MasterData {
  public:
-  // The player's option; saved.
+  // The player's options; saved.
   struct ConfigClass {
     static inline bool vibration = true;
+    static inline bool sound = true;
   };
 
   // The player's progress; saved.

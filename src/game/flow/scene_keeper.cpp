@@ -4,6 +4,7 @@
 
 #include "game/device/device_func.h"
 #include "game/device/extended_system.h"
+#include "game/device/sound_func.h"
 #include "game/flow/master_data.h"
 #include "game/input/input_setting.h"
 #include "game/play/play_manager.h"
@@ -30,6 +31,13 @@ bool tapped(const host::Node* target) {
   return input && input->TapInput(target);
 }
 
+// A tap on one of the screens' buttons, with its click.
+bool pressed(const host::Node* button) {
+  if (!tapped(button)) return false;
+  SoundFunc::PlaySound(SoundFunc::kButton);
+  return true;
+}
+
 void requestAd(void (AdManager::*show)()) {
   if (AdManager* ads = AdManager::Instance()) (ads->*show)();
 }
@@ -49,9 +57,8 @@ void SceneKeeper::onCreate() {
   levelText_ = &bind.component<host::Text>(*basis_, "Process/Level");
   moneyText_ = &bind.component<host::Text>(*basis_, "Money");
   anotherGame_ = &bind.component<host::Selectable>(*start_, "AnotherGame");
-  vibration_ = &bind.component<host::Selectable>(*start_, "Vibration");
-  vibrationOn_ = &bind.node(*start_, "Vibration/On");
-  vibrationOff_ = &bind.node(*start_, "Vibration/Off");
+  vibration_ = OptionSwitch::Bind(bind, *start_, "Vibration");
+  sound_ = OptionSwitch::Bind(bind, *start_, "Sound");
   submit_ = &bind.component<host::Selectable>(*retry_, "Submit");
   cancel_ = &bind.component<host::Selectable>(*retry_, "Cancel");
   countText_ = &bind.component<host::Text>(*retry_, "Count/Num");
@@ -89,15 +96,24 @@ void SceneKeeper::onBackground(bool paused) {
 
 void SceneKeeper::onQuit() { MasterData::DataSave(); }
 
-void SceneKeeper::ShowVibration() const {
-  vibrationOn_->setActive(MasterData::ConfigClass::vibration);
-  vibrationOff_->setActive(!MasterData::ConfigClass::vibration);
+SceneKeeper::OptionSwitch SceneKeeper::OptionSwitch::Bind(const host::SceneBinder& bind, host::Node& panel,
+                                                          const std::string& path) {
+  return {.button = &bind.component<host::Selectable>(panel, path),
+          .onPicture = &bind.node(panel, path + "/On"),
+          .offPicture = &bind.node(panel, path + "/Off")};
+}
+
+void SceneKeeper::OptionSwitch::Show(bool on) const {
+  onPicture->setActive(on);
+  offPicture->setActive(!on);
 }
 
 host::Sequence SceneKeeper::StartProcess() {
   host::Log::write("StartProcess");
   MasterData::DataSave();
-  ShowVibration();
+  vibration_.Show(MasterData::ConfigClass::vibration);
+  sound_.Show(MasterData::ConfigClass::sound);
+  SoundFunc::PlayMusic();
   levelText_->setText("Level " + std::to_string(MasterData::PlayerClass::level));
   moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
   requestAd(&AdManager::ShowBanner);
@@ -106,12 +122,22 @@ host::Sequence SceneKeeper::StartProcess() {
   playManager_->StageInitialize(MasterData::PlayerClass::level);
   start_->setActive(true);
   for (;;) {
-    if (tapped(&anotherGame_->node())) {
+    if (pressed(&anotherGame_->node())) {
       engine().app().openUrl(anotherGameUrl);
-    } else if (tapped(&vibration_->node())) {
+    } else if (pressed(&vibration_.button->node())) {
       MasterData::ConfigClass::vibration = !MasterData::ConfigClass::vibration;
-      ShowVibration();
+      vibration_.Show(MasterData::ConfigClass::vibration);
       if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(DeviceFunc::VibrateType::Long);
+    } else if (tapped(&sound_.button->node())) {
+      // Switched first, so that turning sound off is silent and turning it on clicks.
+      MasterData::ConfigClass::sound = !MasterData::ConfigClass::sound;
+      sound_.Show(MasterData::ConfigClass::sound);
+      if (MasterData::ConfigClass::sound) {
+        SoundFunc::PlaySound(SoundFunc::kButton);
+        SoundFunc::PlayMusic();
+      } else {
+        SoundFunc::StopMusic();
+      }
     } else if (tapped(nullptr)) {
       start(PlayProcess());
       start_->setActive(false);
@@ -125,6 +151,7 @@ host::Sequence SceneKeeper::PlayProcess() {
   host::Log::write("PlayProcess");
   MasterData::DataSave();
   MasterData::PlayerClass::playNum += 1;
+  SoundFunc::PlayMusic();
   play_->setActive(true);
   co_yield playManager_->PlayGame();
   play_->setActive(false);
@@ -142,17 +169,19 @@ host::Sequence SceneKeeper::RetryProcess() {
   const PlayManager::StatusClass& status = playManager_->Status;
   const std::int32_t percent = status.requiredNum > 0 ? status.sushiNum * 100 / status.requiredNum : 0;
   percentageText_->setText(std::to_string(percent) + "%");
+  SoundFunc::StopMusic();
   retry_->setActive(true);
   float time = 0;
   const float stepTime = 10;
+  std::int32_t shown = 0;
   for (;;) {
-    if (tapped(&submit_->node())) {
+    if (pressed(&submit_->node())) {
       requestAd(&AdManager::ShowRewarded);
       start(PlayProcess());
       retry_->setActive(false);
       co_return;
     }
-    if (tapped(&cancel_->node())) {
+    if (pressed(&cancel_->node())) {
       start(StartProcess());
       retry_->setActive(false);
       co_return;
@@ -162,7 +191,10 @@ host::Sequence SceneKeeper::RetryProcess() {
       retry_->setActive(false);
       co_return;
     }
-    countText_->setText(std::to_string(static_cast<std::int32_t>(std::ceil(stepTime - time))));
+    const auto left = static_cast<std::int32_t>(std::ceil(stepTime - time));
+    if (left != shown && left <= kTickingSeconds) SoundFunc::PlaySound(SoundFunc::kCountdown);
+    shown = left;
+    countText_->setText(std::to_string(left));
     countGage_->setFillAmount(time / stepTime);
     time += engine().clock().deltaTime();
     co_yield host::nextFrame;
@@ -173,6 +205,8 @@ host::Sequence SceneKeeper::ClearProcess() {
   host::Log::write("ClearProcess");
   MasterData::DataSave();
   MasterData::PlayerClass::level += 1;
+  SoundFunc::StopMusic();
+  SoundFunc::PlaySound(SoundFunc::kClear);
   clear_->setActive(true);
   host::Node& confetti = engine().resources().instantiate("Effect/Confetti", &node());
   host::SceneBinder(*this).componentBelow<host::ParticleSystem>(confetti);

@@ -1,13 +1,16 @@
 #pragma once
 // The screen flow: start, play, retry (the continue offer), clear and miss, one sequence each,
 // exactly one running at a time. The only place that loads and saves the record, raises the
-// level and the play count, switches the vibration option and asks for ads.
+// level and the play count, switches the vibration and sound options, asks for ads and
+// starts and stops the music.
 
+#include <cstdint>
 #include <string>
 
 #include "host/component.h"
 #include "host/field_visitor.h"
 #include "host/node.h"
+#include "host/scene_binder.h"
 #include "host/ui/image.h"
 #include "host/ui/selectable.h"
 #include "host/ui/text.h"
@@ -43,16 +46,24 @@ class SceneKeeper final : public host::Component {
   std::string anotherGameUrl = "https://example.com/sushi-conveyor/more-games";
 
  private:
-  // The "On" and "Off" pictures below "Vibration" show the option.
-  void ShowVibration() const;
+  // The continue offer ticks as each of its last seconds begins.
+  static constexpr std::int32_t kTickingSeconds = 3;
+
+  // An option's switch on the start screen ("Vibration", "Sound"): its "On" and "Off" pictures show it.
+  struct OptionSwitch {
+    host::Ref<host::Selectable> button;
+    host::NodeRef onPicture, offPicture;
+    static OptionSwitch Bind(const host::SceneBinder& bind, host::Node& panel, const std::string& path);
+    void Show(bool on) const;
+  };
 
   // Scene dependencies, bound at creation (host::SceneBinder); paths below the named panel.
   host::Ref<host::Image> background_;  // on or below the node tagged "Background": changed after each clear
   host::NodeRef basis_, start_, play_, retry_, clear_, miss_;  // the panels, direct children of this node
   host::Ref<PlayManager> playManager_;                         // on this node
   host::Ref<host::Text> levelText_, moneyText_;                // basis: "Process/Level", "Money"
-  host::Ref<host::Selectable> anotherGame_, vibration_;        // start: "AnotherGame", "Vibration"
-  host::NodeRef vibrationOn_, vibrationOff_;                   // start: "Vibration/On", "Vibration/Off"
+  host::Ref<host::Selectable> anotherGame_;                    // start: "AnotherGame"
+  OptionSwitch vibration_, sound_;                             // start: "Vibration", "Sound"
   host::Ref<host::Selectable> submit_, cancel_;                // retry: "Submit", "Cancel"
   host::Ref<host::Text> countText_;                            // retry: "Count/Num"
   host::Ref<host::Image> countGage_;                           // retry: "Count/Gage"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/device/device_func.h"
+#include "game/device/sound_func.h"
 #include "game/input/input_setting.h"
 #include "game/motion/camera_shake.h"
 #include "game/motion/particle_effects.h"
@@ -200,6 +201,7 @@ host::Sequence PlayManager::PlayerMotion(float speed, host::Vec3 forward, host::
 void PlayManager::HitGeta(host::NodeRef sushi) {
   host::Log::write("HitGeta(" + host::toText(sushi.get()) + ")");
   vibrate(DeviceFunc::VibrateType::Short);
+  SoundFunc::PlaySound(SoundFunc::kPlace);
   burst(*this, "Effect/Flash", *sushi);
   Status.sushiNum += 1;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
@@ -209,6 +211,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
 void PlayManager::HitLane(host::NodeRef sushi) {
   host::Log::write("HitLane(" + host::toText(sushi.get()) + ")");
   vibrate(DeviceFunc::VibrateType::Long);
+  SoundFunc::PlaySound(SoundFunc::kExplosion);
   burst(*this, "Effect/Explosion", *sushi);
   start(SystemFunc::SwingCamera(0.5f, 0.5f));
   Status.conditionType = ConditionType::Failure;
@@ -232,6 +235,7 @@ host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
   fade.push_back(SystemFunc::ImageColoring(&labelImage, clearWhite, 0.5f));
   co_yield SystemFunc::MultiCoroutine(std::move(fade));
   moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
+  SoundFunc::PlaySound(SoundFunc::kMoney);
   if (labelRef) engine().scene().destroy(*labelRef);
 }
 
@@ -292,6 +296,7 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
         tentionLevel_->setText(std::to_string(Status.tentionLevel));
         image->setColor(gageColor(Status.tentionLevel));
         vibrate(DeviceFunc::VibrateType::Short);
+        SoundFunc::PlaySound(SoundFunc::kLevelUp);
         host::Node& fx = effect(*this, "Effect/BalloonConfetti", &node());
         fx.setPosition(tentionLevel_->node().position());
         start(SystemFunc::ParticleDestroy(&fx));

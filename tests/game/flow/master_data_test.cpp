@@ -31,6 +31,7 @@ struct MasterDataTest : ::testing::Test {
 
 TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
   MasterData::ConfigClass::vibration = false;
+  MasterData::ConfigClass::sound = false;
   MasterData::PlayerClass::level = 3;
   MasterData::PlayerClass::money = 970;
   MasterData::PlayerClass::playNum = 9;
@@ -50,7 +51,8 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   EXPECT_EQ(rows, (std::vector<std::string>{"level=integer:3", "money=integer:970", "playNum=integer:9",
-                                            "startDateTime=text:2026/01/02 03:04:05", "vibration=integer:0"}));
+                                            "sound=integer:0", "startDateTime=text:2026/01/02 03:04:05",
+                                            "vibration=integer:0"}));
 }
 
 TEST_F(MasterDataTest, CheckNeedsBothKeys) {
@@ -69,6 +71,19 @@ TEST_F(MasterDataTest, OnlyTheIntegerOneLoadsAsVibrationOn) {
     store().setInt("vibration", stored);
     MasterData::DataLoad();
     EXPECT_EQ(MasterData::ConfigClass::vibration, on) << stored;
+  }
+}
+
+TEST_F(MasterDataTest, SoundIsOnUnlessTheRecordSaysOff) {
+  // A record saved before the option existed has no "sound" key: sound stays on.
+  for (const auto& [stored, on] : std::vector<std::pair<std::optional<int>, bool>>{
+           {std::nullopt, true}, {1, true}, {0, false}, {2, false}}) {
+    store().deleteAll();
+    store().setInt("vibration", 1);
+    if (stored) store().setInt("sound", *stored);
+    MasterData::ConfigClass::sound = !on;
+    MasterData::DataLoad();
+    EXPECT_EQ(MasterData::ConfigClass::sound, on) << stored.value_or(-99);
   }
 }
 

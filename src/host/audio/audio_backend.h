@@ -1,0 +1,33 @@
+#pragma once
+// What the audio module asks of a sound backend: decode checked WAV files into clips, play a clip
+// once on a free channel, loop one clip as the music. The SDL_mixer backend plays through a device;
+// the null backend (headless runs, tests) only records what it was asked to play.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class ClipKind { Effect, Music };
+
+class AudioBackend {
+ public:
+  using ClipId = std::size_t;
+
+  virtual ~AudioBackend() = default;
+  // `wav` has passed parseWav. Returns none, with the reason in `error`, when the backend cannot
+  // decode it. A backend may keep the bytes for as long as the clip lives (music is streamed).
+  virtual std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
+                                     std::string& error) = 0;
+  // An effect, once; dropped when every channel is busy.
+  virtual void play(ClipId clip) = 0;
+  // Replaces whatever music plays by `clip`, looped, fading in over `fadeSeconds`.
+  virtual void playMusic(ClipId clip, float fadeSeconds) = 0;
+  // Fades the music out over `fadeSeconds` (0: at once); nothing when none plays.
+  virtual void stopMusic(float fadeSeconds) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+// The backend of windowed and offscreen runs: SDL2 audio with SDL_mixer. Effects are decoded once
+// into the device's format and played on the first free of kChannels channels; the music is kept
+// as its file's bytes and streamed from memory by the mixer.
+//
+// SDL's audio device opens with the first backend of a process and stays open to its end: closing
+// it joins SDL's audio thread, which sleeps a buffer or two first (about 90 ms a close with the
+// dummy driver), a cost every run's exit and every test's engine would pay. The first open also
+// picks the driver: the system's device, or SDL's "dummy" driver, which plays silently.
+
+#include <memory>
+
+#include "host/audio/audio_backend.h"
+
+namespace host {
+
+class MixerAudioBackend final : public AudioBackend {
+ public:
+  static constexpr int kChannels = 16;
+  static constexpr int kFrequency = 22050;  // the sound files' rate: effects load without resampling
+
+  // The backend over the process's device, opened now if it is not yet: with `dummyDriver`, SDL's
+  // dummy driver; otherwise the system's device, and the dummy driver when there is none. Null,
+  // with the reason in `error`, when no driver opens.
+  static std::unique_ptr<MixerAudioBackend> open(bool dummyDriver, std::string& error);
+  ~MixerAudioBackend() override;
+
+  std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
+                             std::string& error) override;
+  void play(ClipId clip) override;
+  void playMusic(ClipId clip, float fadeSeconds) override;
+  void stopMusic(float fadeSeconds) override;
+
+ private:
+  MixerAudioBackend();
+  struct Clips;
+  std::unique_ptr<Clips> clips_;
+};
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#pragma once
+// The backend of headless runs and tests: no device, only a record of what was played. The record
+// is a count per clip and the music now looping, so it stays small however long a run goes.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/audio/audio_backend.h"
+
+namespace host {
+
+class NullAudioBackend final : public AudioBackend {
+ public:
+  std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
+                             std::string& error) override;
+  void play(ClipId clip) override;
+  void playMusic(ClipId clip, float fadeSeconds) override;
+  void stopMusic(float fadeSeconds) override;
+
+  // How often the effect of that resource name was played.
+  int plays(const std::string& name) const;
+  // The resource name of the music looping now; empty when none.
+  const std::string& music() const { return music_; }
+
+ private:
+  std::vector<std::string> names_;  // by clip id
+  std::map<std::string, int> plays_;
+  std::string music_;
+};
+
+}  // namespace host

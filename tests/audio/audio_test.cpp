@@ -1,0 +1,162 @@
+// The audio module: which files it accepts, what it logs and plays, and how a bad file fails.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <variant>
+
+#include "host/audio/audio.h"
+#include "host/audio/mixer_audio_backend.h"
+#include "host/audio/null_audio_backend.h"
+#include "host/audio/wav_file.h"
+#include "host/log.h"
+#include "test_support.h"
+
+namespace {
+
+void put16(std::string& out, unsigned v) { out += {static_cast<char>(v & 0xff), static_cast<char>(v >> 8 & 0xff)}; }
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v & 0xffff);
+  put16(out, v >> 16);
+}
+
+struct WavSpec {
+  unsigned format = 1, channels = 1, rate = 22050, bits = 16;
+  std::string samples = std::string(8, '\0');
+  std::int64_t dataSizeDelta = 0;  // what the data chunk's header claims beyond its real size
+};
+
+std::string wavBytes(const WavSpec& s) {
+  std::string fmt, out = "RIFF";
+  put16(fmt, s.format);
+  put16(fmt, s.channels);
+  put32(fmt, s.rate);
+  put32(fmt, s.rate * s.channels * s.bits / 8);
+  put16(fmt, s.channels * s.bits / 8);
+  put16(fmt, s.bits);
+  put32(out, static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + s.samples.size()));
+  out += "WAVEfmt ";
+  put32(out, static_cast<std::uint32_t>(fmt.size()));
+  out += fmt + "data";
+  put32(out, static_cast<std::uint32_t>(static_cast<std::int64_t>(s.samples.size()) + s.dataSizeDelta));
+  return out + s.samples;
+}
+
+std::variant<host::WavFile, std::string> parse(const std::string& bytes) {
+  return host::parseWav({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+TEST(WavFile, AcceptsPcmAndNamesWhatIsWrongWithTheRest) {
+  std::string samples;
+  put16(samples, 0x8001);  // -32767
+  put16(samples, 1000);
+  const std::string good = wavBytes({.samples = samples});
+  const auto parsed = parse(good);
+  ASSERT_TRUE(std::holds_alternative<host::WavFile>(parsed)) << std::get<std::string>(parsed);
+  const auto& wav = std::get<host::WavFile>(parsed);
+  EXPECT_EQ(wav.sampleRate, 22050);
+  EXPECT_EQ(wav.frames(), 2u);
+  EXPECT_EQ(wav.sample16(0), -32767);
+  EXPECT_EQ(wav.sample16(1), 1000);
+
+  std::string withList = good;  // a chunk of another kind, odd-sized with its pad byte, before the data
+  withList.insert(36, std::string("LIST\3\0\0\0abc\0", 12));
+  EXPECT_TRUE(std::holds_alternative<host::WavFile>(parse(withList)));
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "not a RIFF WAVE file"},
+      {"RIFF\0\0\0\0AVI LIST", "not a RIFF WAVE file"},
+      {good.substr(0, 30), "truncated fmt chunk"},
+      {good.substr(0, 36), "no data chunk"},
+      {wavBytes({.dataSizeDelta = 2}), "truncated data chunk"},
+      {wavBytes({.samples = "abc"}), "data chunk of no whole sample frames"},
+      {wavBytes({.samples = ""}), "data chunk of no whole sample frames"},
+      {wavBytes({.format = 3, .bits = 32}), "not uncompressed PCM (format 3)"},
+      {wavBytes({.bits = 24}), "unsupported sample size 24 bits"},
+      {wavBytes({.channels = 6}), "unsupported channel count 6"},
+      {wavBytes({.rate = 96000}), "unsupported sample rate 96000 Hz"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    const auto result = parse(bytes);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << reason;
+    EXPECT_EQ(std::get<std::string>(result), reason);
+  }
+}
+
+struct AudioTest : ::testing::Test {
+  test::HeadlessEngine run;
+  host::LogCapture log;
+  AudioTest() { host::Log::setEnabled(true); }
+  ~AudioTest() override { host::Log::setEnabled(false); }
+  host::Audio& install(bool muted = false) {
+    auto backend = std::make_unique<host::NullAudioBackend>();
+    null = backend.get();
+    return static_cast<host::Audio&>(
+        run.engine.addModule(std::make_unique<host::Audio>(std::move(backend), run.assets.path(), muted)));
+  }
+  host::NullAudioBackend* null = nullptr;
+};
+
+TEST_F(AudioTest, EachStartLogsAndPlaysAndMusicDoesNotRestartItself) {
+  run.assets.write("Sound/Pop.wav", wavBytes({}));
+  run.assets.write("Sound/Loop.wav", wavBytes({}));
+  host::Audio& audio = install();
+  audio.play("Sound/Pop");
+  audio.play("Sound/Pop");
+  audio.playMusic("Sound/Loop");
+  audio.playMusic("Sound/Loop");
+  EXPECT_EQ(null->plays("Sound/Pop"), 2);
+  EXPECT_EQ(null->music(), "Sound/Loop");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Pop)", "PlaySound(Sound/Pop)", "PlaySound(Sound/Loop)"}));
+  audio.stopMusic();
+  EXPECT_EQ(null->music(), "");
+  audio.playMusic("Sound/Loop");
+  EXPECT_EQ(null->music(), "Sound/Loop");
+}
+
+TEST_F(AudioTest, MissingOrBrokenFileIsOneErrorLineAndThatSoundStaysSilent) {
+  run.assets.write("Sound/Pop.wav", wavBytes({}));
+  run.assets.write("Sound/Broken.wav", wavBytes({.dataSizeDelta = 100}));
+  host::Audio& audio = install();
+  for (int i = 0; i < 2; ++i) {
+    audio.play("Sound/Missing");
+    audio.play("Sound/Broken");
+    audio.playMusic("Sound/NoMusic");
+    audio.play("Sound/Pop");
+  }
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "sound \"Sound/Missing\": cannot play assets/Sound/Missing.wav (no such file); the game goes on without it",
+                "sound \"Sound/Broken\": cannot play assets/Sound/Broken.wav (truncated data chunk); the game goes on "
+                "without it",
+                "sound \"Sound/NoMusic\": cannot play assets/Sound/NoMusic.wav (no such file); the game goes on without it",
+                "PlaySound(Sound/Pop)", "PlaySound(Sound/Pop)"}));
+  EXPECT_EQ(null->plays("Sound/Broken"), 0);
+  EXPECT_EQ(null->music(), "");
+}
+
+TEST_F(AudioTest, MutedRunPlaysAndLogsNothing) {
+  run.assets.write("Sound/Pop.wav", wavBytes({}));
+  host::Audio& audio = install(true);
+  audio.play("Sound/Pop");
+  audio.playMusic("Sound/Pop");
+  EXPECT_EQ(null->plays("Sound/Pop"), 0);
+  EXPECT_EQ(null->music(), "");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// The committed sounds through SDL_mixer on its dummy driver: every file decodes, none is refused.
+TEST_F(AudioTest, MixerDecodesEveryCommittedSound) {
+  std::string error;
+  auto backend = host::MixerAudioBackend::open(true, error);
+  ASSERT_NE(backend, nullptr) << error;
+  host::Audio audio(std::move(backend), host::defaultAssetRoot(), false);
+  for (const char* effect : {"Place", "Money", "Explosion", "LevelUp", "Clear", "Countdown", "Button"})
+    audio.play(std::string("Sound/") + effect);
+  audio.playMusic("Sound/Music");
+  audio.stopMusic();
+  audio.playMusic("Sound/Music");  // again while the first fades out
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("PlaySound(", 0), 0u) << line;
+  EXPECT_EQ(log.lines().size(), 9u);
+}
+
+}  // namespace
