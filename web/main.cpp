@@ -113,12 +113,12 @@ void runAnimationFrame() {
 }
 
 // Flags from the address, then what only the browser decides: a window over the page's canvas
-// whose size the page sets (in CSS pixels), the real frame time, the packed assets and font, the
-// IndexedDB folder. The platform kind stays the host's desktop kind, the one that is neither phone.
+// whose size the page sets (in CSS pixels), the packed assets and font, the IndexedDB folder. The
+// platform kind stays the host's desktop kind, the one that is neither phone.
 app::RunOptions browserRunOptions() {
   app::RunOptions options = app::parseCommandLine(g_run.args);
-  options.engine.mode = host::RunMode::Windowed;
-  options.engine.fixedDelta.reset();
+  if (options.engine.mode != host::RunMode::Windowed)
+    throw app::CommandLineError("--headless and --offscreen: the browser build always draws into the page");
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
   if (cssWidth >= 1 && cssHeight >= 1) {
