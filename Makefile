@@ -47,12 +47,12 @@ web-play: web
 	@python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT) >/dev/null
 
 # The page in headless Chromium (web/test), and the font subset against the keyword table.
-web-test: web
-	web/subset-fonts --check build-web/fonts/NotoSansCJK-Subset.ttc
-	web/test/run build-web
+web-test: web build
+	web/test/subset_fonts_test.py build-web/fonts/NotoSansCJK-Subset.ttc
+	web/test/run build-web build/sushi
 
 web-bench: web
-	web/bench build-web
+	bench/run-web build-web
 
 test: unit unit-asan fuzz web-test
 

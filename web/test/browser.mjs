@@ -13,17 +13,21 @@ export function chromiumPath() {
   }
 }
 
-// python3 -m http.server on a free port of 127.0.0.1, serving `dir`.
+// python3 -m http.server on a free port of 127.0.0.1, serving `dir`. Its output is read to the
+// end: a pipe closed early would break the server's next write.
 export async function startServer(dir) {
   const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir, "0"],
-                       {stdio: ["ignore", "pipe", "pipe"]});
-  let output = "";
-  for await (const chunk of server.stdout) {
-    output += chunk;
-    const port = /port (\d+)/.exec(output);
-    if (port) return {url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()};
-  }
-  throw new Error("the static server did not start: " + output);
+                       {stdio: ["ignore", "pipe", "ignore"]});
+  const port = await new Promise((resolve, reject) => {
+    let output = "";
+    server.stdout.on("data", (chunk) => {
+      output += chunk;
+      const found = /port (\d+)/.exec(output);
+      if (found) resolve(found[1]);
+    });
+    server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
+  });
+  return {url: `http://127.0.0.1:${port}/`, stop: () => server.kill()};
 }
 
 // Software WebGL 2 (SwiftShader), no network of its own, no sandbox only where it cannot run (root).
