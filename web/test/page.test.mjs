@@ -129,6 +129,43 @@ test("the browser's language picks the texts: Japanese", async (t) => {
   }
 });
 
+test("without WebGL 2 the page says so instead of starting", async () => {
+  const browser = await launchBrowser(["--disable-3d-apis"]);
+  try {
+    const {page} = await openPhonePage(browser);
+    await page.goto(server.url + "index.html", {waitUntil: "load"});
+    const message = await page.$eval("#message", (element) => element.textContent);
+    assert.match(message, /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was not loaded");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a mouse plays as a finger does: a click starts, a held button places pieces", async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 540, height: 960});
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    await loadGame(page, server.url + "index.html?args=--log");
+    await waitForLog(log, /^StartProcess$/, 10000);
+    await sleep(1000);
+    await page.mouse.click(270, 540);
+    await waitForLog(log, /^PlayProcess$/, 10000);
+    await sleep(500);  // past the piece the click itself places
+    const made = count(log, /^MakeSushi\(/);
+    await page.mouse.down();
+    const deadline = Date.now() + 10000;
+    while (count(log, /^MakeSushi\(/) === made && Date.now() < deadline) await sleep(50);
+    await page.mouse.up();
+    assert.ok(count(log, /^MakeSushi\(/) > made, "the held button placed a piece");
+  } finally {
+    await browser.close();
+  }
+});
+
 test("touch plays: a tap starts, a held finger places pieces and earns money, a reload keeps it", async () => {
   const browser = await launchBrowser();
   try {
