@@ -166,6 +166,23 @@ test("a mouse plays as a finger does: a click starts, a held button places piece
   }
 });
 
+test("the game's frame rate setting paces the page's frames", async () => {
+  const browser = await launchBrowser();
+  try {
+    const {page, errors} = await openPhonePage(browser, 1);
+    await loadGame(page, server.url + "index.html?args=--set%20GameSetting.Build.frameRate=10");
+    const frames = () => page.evaluate(() => ({at: performance.now(), frames: Module._sushi_frames()}));
+    const first = await frames();
+    await sleep(3000);
+    const last = await frames();
+    const rate = (1000 * (last.frames - first.frames)) / (last.at - first.at);
+    assert.ok(rate > 7 && rate < 11, `${rate.toFixed(1)} frames a second at a target of 10`);
+    assert.deepEqual(errors, [], "console errors");
+  } finally {
+    await browser.close();
+  }
+});
+
 test("touch plays: a tap starts, a held finger places pieces and earns money, a reload keeps it", async () => {
   const browser = await launchBrowser();
   try {
