@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: play test deps build build-asan unit unit-asan fuzz bench clean
+WEB_PORT ?= 8080
+
+.PHONY: play test deps build build-asan unit unit-asan fuzz bench clean web web-play web-test web-bench
 
 deps:
 	@scripts/install-deps
@@ -30,10 +32,32 @@ unit-asan: build-asan
 fuzz: deps
 	JOBS=$(JOBS) fuzz/run
 
-test: unit unit-asan fuzz
+# The browser build (web/): the libraries for WebAssembly from Debian's sources (cached in
+# build-web/deps), then the page: build-web/index.html, sushi.js, sushi.wasm, sushi.data.
+# Emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js
+# from elsewhere does not look for.
+web: deps
+	@web/build-libs build-web/deps $(JOBS)
+	@env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER emcmake cmake -S . -B build-web \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+web-play: web
+	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT) >/dev/null
+
+# The page in headless Chromium (web/test), and the font subset against the keyword table.
+web-test: web build
+	web/test/subset_fonts_test.py build-web/fonts/NotoSansCJK-Subset.ttc
+	web/test/run build-web build/sushi
+
+web-bench: web
+	bench/run-web build-web
+
+test: unit unit-asan fuzz web-test
 
 bench: build
 	bench/run-all
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -261,6 +261,7 @@ struct PrefsStore::Impl {
   Statement upsert;
   Statement clear;
   bool inTransaction = false;
+  std::function<void()> afterCommit;
 
   void open();
   void openFile();
@@ -354,6 +355,7 @@ void PrefsStore::Impl::commitPending() {
   try {
     run(db.get(), commit.get(), "commit");
     inTransaction = false;
+    if (afterCommit) afterCommit();
   } catch (const StoreFailure& failure) {
     runInMemory(failure.reason);
   }
@@ -407,6 +409,8 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 void PrefsStore::deleteAll() { impl_->removeAll(); }
 
 void PrefsStore::save() { impl_->commitPending(); }
+
+void PrefsStore::setAfterSave(std::function<void()> hook) { impl_->afterCommit = std::move(hook); }
 
 bool PrefsStore::persistent() const { return impl_->db != nullptr; }
 

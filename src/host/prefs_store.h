@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class PrefsStore {
   // Commits the writes since the last save(); they are on disk when it returns. Cheap when
   // nothing was written.
   void save();
+  // Runs after each save() that committed writes, once they are in the file: where files need one
+  // more step to last (the browser build copies the data folder to IndexedDB).
+  void setAfterSave(std::function<void()> hook);
 
   // True while values reach the file; false for a memory-only store (empty path, or after an
   // error made the file unusable).

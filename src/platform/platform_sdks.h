@@ -47,6 +47,8 @@ class PlatformSdks final : public host::FrameModule {
   Vibrator& vibrator() { return *sdks_.vibrator; }
   NativeMessagePlugin& nativeMessages() { return *sdks_.nativeMessages; }
   NativeMessageChannel& nativeChannel() { return channel_; }
+  // A build whose device has a vibration motor of its own (the browser's) puts its adapter in.
+  void replaceVibrator(std::unique_ptr<Vibrator> vibrator) { sdks_.vibrator = std::move(vibrator); }
 
   void beforeUpdates(host::Engine& engine) override;
 

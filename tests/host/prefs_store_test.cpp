@@ -187,6 +187,20 @@ TEST_F(PrefsStoreTest, ClosingTheStoreSavesPendingWrites) {
   EXPECT_EQ(PrefsStore(folder_).getInt("unsaved but closed"), 5);
 }
 
+TEST_F(PrefsStoreTest, AfterSaveHookRunsOncePerCommittedSaveWithTheValuesOnDisk) {
+  std::vector<std::vector<std::string>> seenOnDisk;
+  PrefsStore store(folder_);
+  store.setAfterSave([&] { seenOnDisk.push_back(query(file(), "select value from prefs where key = 'level'")); });
+  store.save();  // nothing written yet
+  store.setInt("level", 3);
+  store.setInt("level", 4);
+  store.save();
+  store.save();
+  store.setInt("level", 5);
+  store.save();
+  EXPECT_EQ(seenOnDisk, (std::vector<std::vector<std::string>>{{"4"}, {"5"}}));
+}
+
 TEST_F(PrefsStoreTest, CrashKeepsSavedWritesAndLosesUnsavedOnes) {
   const pid_t child = startChild([this] {
     PrefsStore store(folder_);

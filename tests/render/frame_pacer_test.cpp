@@ -26,4 +26,23 @@ TEST(FramePacer, NoTargetMeansNoWaitAndForgetsTheGrid) {
   EXPECT_DOUBLE_EQ(pacer.waitBefore(1.003, 30), 0) << "a new target starts a new grid";
 }
 
+TEST(FramePacer, RefreshDrivenLoopRunsAtTheTargetRate) {
+  struct Case {
+    double refreshHz;
+    int target;
+    int framesPerSecond;  // what one second of refreshes should run
+  };
+  for (const Case c : {Case{60, 30, 30}, Case{60, 60, 60}, Case{120, 30, 30}, Case{144, 30, 30},
+                       Case{144, 60, 60}, Case{60, 0, 60}, Case{60, -1, 60}, Case{50, 60, 50}}) {
+    host::FramePacer pacer;
+    int frames = 0;
+    const int refreshes = static_cast<int>(c.refreshHz);
+    for (int i = 0; i < refreshes; ++i) {
+      const double jitter = (i % 3 - 1) * 0.001;  // refreshes come up to 1 ms early or late
+      frames += pacer.due(100.0 + i / c.refreshHz + jitter, c.target, 0.004) ? 1 : 0;
+    }
+    EXPECT_NEAR(frames, c.framesPerSecond, 1) << c.refreshHz << " Hz, target " << c.target;
+  }
+}
+
 }  // namespace

@@ -16,4 +16,10 @@ double FramePacer::waitBefore(double now, int framesPerSecond) {
   return wait;
 }
 
+bool FramePacer::due(double now, int framesPerSecond, double earlySeconds) {
+  if (framesPerSecond > 0 && next_ >= 0 && now < next_ - earlySeconds) return false;
+  waitBefore(now, framesPerSecond);  // takes the slot
+  return true;
+}
+
 }  // namespace host

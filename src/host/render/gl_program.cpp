@@ -15,9 +15,17 @@ std::string infoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
   return log;
 }
 
+// The shader files are written for the desktop context; other contexts take their own version line.
+std::string withContextVersion(const std::string& source) {
+  if (!source.starts_with("#version")) return source;
+  const std::size_t lineEnd = source.find('\n');
+  return kGlContextKind.glslVersionLine + (lineEnd == std::string::npos ? std::string() : source.substr(lineEnd));
+}
+
 GLuint compile(GLenum stage, const std::string& source, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
+  const std::string versioned = withContextVersion(source);
+  const char* text = versioned.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;

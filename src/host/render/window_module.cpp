@@ -39,9 +39,10 @@ void keepFreedFrameMemory() {
 }
 
 SDL_Window* openWindow(const WindowConfig& config, int width, int height, int samples) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kGlContextKind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextKind.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextKind.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -270,7 +271,7 @@ void WindowModule::present(Engine& engine) {
   if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
   SDL_GL_SwapWindow(s.window);
   if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
-  if (s.config.mode == RunMode::Windowed) s.pace(engine);
+  if (s.config.mode == RunMode::Windowed && pacedHere_) s.pace(engine);
 }
 
 void WindowModule::shutdown(Engine&) {

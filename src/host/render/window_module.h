@@ -59,10 +59,15 @@ class WindowModule final : public FrameModule {
   void addEventListener(std::function<void(const void* sdlEvent)> listener);
   // Runs in step 9 before the frame is read back and shown: the last drawing of the frame.
   void addBeforePresent(std::function<void(Engine&)> pass);
+  // For loops that pace the frames themselves and must never be blocked (the browser's animation
+  // frames): step 9 then neither waits nor sets a swap interval, which in the browser would
+  // reprogram that loop's timing.
+  void leavePacingToCaller() { pacedHere_ = false; }
 
  private:
   struct State;
   std::unique_ptr<State> state_;
+  bool pacedHere_ = true;
 };
 
 }  // namespace host

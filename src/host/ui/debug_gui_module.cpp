@@ -11,6 +11,7 @@
 
 #include "host/engine.h"
 #include "host/log.h"
+#include "host/render/gl.h"
 #include "host/render/window_module.h"
 #include "host/ui/debug_gui.h"
 
@@ -46,7 +47,7 @@ class DebugGuiModule::ImGuiBackend {
                                          io.Fonts->GetGlyphRangesDefault());
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlContextKind.glslVersionLine);
     window.addEventListener([](const void* event) {
       if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(event));
     });

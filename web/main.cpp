@@ -1,0 +1,197 @@
+// The browser build's entry point. The page (web/shell.html) passes the game's command-line flags
+// from its address (`?args=--log`) as the program's arguments.
+//
+// The browser owns the loop: main() only mounts the data folder and returns; once IndexedDB has
+// been read into it, the session starts and every animation frame may run one engine frame.
+// Nothing here blocks: a frame that is not due yet simply waits for the next animation frame.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/session.h"
+#include "browser_vibrator.h"
+#include "host/engine.h"
+#include "host/prefs_store.h"
+#include "host/render/frame_pacer.h"
+#include "host/render/window_module.h"
+#include "host/scene_data_error.h"
+#include "host/ui/font_library.h"
+#include "platform/platform_sdks.h"
+
+namespace {
+
+// Where web/page.cmake packs the assets and the font subset (web/subset-fonts).
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kFontFile = "/fonts/NotoSansCJK-Subset.ttc";
+// IndexedDB-backed (IDBFS) folder of prefs.sqlite3.
+constexpr const char* kDataDir = "/data";
+// Animation frames arrive with a millisecond or two of jitter around the display's refresh; a
+// frame may start this much before its slot on the target frame rate's grid.
+constexpr double kEarlySeconds = 0.004;
+
+struct WebRun {
+  std::vector<std::string> args;
+  std::unique_ptr<app::Session> session;
+  host::FramePacer pacer;
+  double lastFrameSeconds = -1;
+  unsigned long long animationFrames = 0;
+  bool hidden = false;
+};
+WebRun g_run;
+
+}  // namespace
+
+// The data folder lives in memory and is copied to and from IndexedDB whole. Copies never overlap:
+// a flush asked for while one runs is done once that one ends.
+EM_JS(void, mountDataFolder, (const char* path), {
+  const folder = UTF8ToString(path);
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  FS.syncfs(true, function(error) {
+    if (error) console.error("sushi: saved progress could not be read from IndexedDB (" + error + "); this visit starts afresh");
+    Module["_sushi_start"]();
+  });
+});
+
+EM_JS(void, flushDataFolder, (), {
+  const state = Module.dataFlush || (Module.dataFlush = {running: false, again: false});
+  if (state.running) {
+    state.again = true;
+    return;
+  }
+  state.running = true;
+  FS.syncfs(false, function done(error) {
+    if (error) console.error("sushi: saving progress to IndexedDB failed (" + error + ")");
+    if (state.again) {
+      state.again = false;
+      FS.syncfs(false, done);
+      return;
+    }
+    state.running = false;
+    if (Module.onDataFlushed) Module.onDataFlushed();
+  });
+});
+
+// A hidden page may be frozen or closed without any further event.
+EM_JS(void, watchPageVisibility, (), {
+  document.addEventListener("visibilitychange", function() {
+    Module["_sushi_page_visible"](document.visibilityState === "hidden" ? 0 : 1);
+  });
+  window.addEventListener("pagehide", function() { Module["_sushi_page_visible"](0); });
+});
+
+namespace {
+
+double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+void runAnimationFrame() {
+  host::Engine& engine = g_run.session->engine();
+  const host::Clock& clock = engine.clock();
+  ++g_run.animationFrames;
+  // A vertical sync count of n shows every n-th refresh; otherwise the frame rate target counts.
+  const bool due = clock.vSyncCount() > 0 ? g_run.animationFrames % static_cast<unsigned>(clock.vSyncCount()) == 0
+                                          : g_run.pacer.due(nowSeconds(), clock.targetFrameRate(), kEarlySeconds);
+  if (!due) return;
+  const double now = nowSeconds();
+  const float realSeconds = g_run.lastFrameSeconds < 0 ? 0.0f : static_cast<float>(now - g_run.lastFrameSeconds);
+  g_run.lastFrameSeconds = now;
+  engine.runFrame(realSeconds);
+  if (clock.frameCount() == 1) EM_ASM({ if (Module.firstFrameDrawn) Module.firstFrameDrawn(); });
+  const auto& frames = g_run.session->options().frames;
+  if (frames && clock.frameCount() >= *frames) {
+    emscripten_cancel_main_loop();
+    engine.notifyQuit();
+    engine.prefs().save();
+  }
+}
+
+// Flags from the address, then what only the browser decides: a window over the page's canvas
+// whose size the page sets (in CSS pixels), the packed assets and font, the IndexedDB folder. The
+// platform kind stays the host's desktop kind, the one that is neither phone.
+app::RunOptions browserRunOptions() {
+  app::RunOptions options = app::parseCommandLine(g_run.args);
+  if (options.engine.mode != host::RunMode::Windowed)
+    throw app::CommandLineError("--headless and --offscreen: the browser build always draws into the page");
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  if (cssWidth >= 1 && cssHeight >= 1) {
+    options.engine.screenWidth = static_cast<int>(cssWidth);
+    options.engine.screenHeight = static_cast<int>(cssHeight);
+  }
+  options.engine.assetRoot = kAssetRoot;
+  options.engine.dataDir = kDataDir;
+  options.engine.platform = host::PlatformKind::Desktop;
+  return options;
+}
+
+void start() {
+  app::RunOptions options = browserRunOptions();
+  g_run.session = std::make_unique<app::Session>(std::move(options));
+  host::Engine& engine = g_run.session->engine();
+  if (auto* window = engine.findModule<host::WindowModule>()) window->leavePacingToCaller();
+  engine.prefs().setAfterSave(flushDataFolder);
+  platform::PlatformSdks::current().replaceVibrator(std::make_unique<web::BrowserVibrator>());
+  watchPageVisibility();
+  emscripten_set_main_loop(runAnimationFrame, 0, false);
+}
+
+// The page shows what stopped the game; the message also goes to the console.
+void fail(const std::string& message) {
+  std::fprintf(stderr, "sushi: %s\n", message.c_str());
+  EM_ASM({ if (Module.showError) Module.showError(UTF8ToString($0)); }, message.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sushi_start() {
+  try {
+    start();
+  } catch (const app::CommandLineError& e) {
+    fail(e.what());
+  } catch (const host::SceneDataError& e) {
+    fail(e.what());
+  } catch (const host::WindowError& e) {
+    fail(e.what());
+  } catch (const host::FontError& e) {
+    fail(e.what());
+  }
+}
+
+// A page hidden or left is the game going to the background: what it holds unsaved goes to the
+// file, and the folder to IndexedDB (a save with nothing new still flushes, in case an earlier
+// copy was cut short).
+EMSCRIPTEN_KEEPALIVE void sushi_page_visible(int visible) {
+  if (!g_run.session || g_run.hidden == !visible) return;
+  g_run.hidden = !visible;
+  host::Engine& engine = g_run.session->engine();
+  engine.notifyBackground(g_run.hidden);
+  if (!g_run.hidden) return;
+  engine.prefs().save();
+  flushDataFolder();
+}
+
+// For the page's benchmark (web/bench): frames run so far and the engine's time in them.
+EMSCRIPTEN_KEEPALIVE double sushi_frames() {
+  return g_run.session ? static_cast<double>(g_run.session->engine().frameCost().frames) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double sushi_frame_seconds() {
+  return g_run.session ? g_run.session->engine().frameCost().frameSeconds : 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  g_run.args.assign(argv + 1, argv + argc);
+  setenv("SUSHI_FONT", kFontFile, 1);
+  mountDataFolder(kDataDir);
+  return 0;
+}

@@ -1,0 +1,29 @@
+# The browser build's page: the game as sushi.js + sushi.wasm, its assets and font subset packed
+# into sushi.data (Emscripten's file packager; the page shows its download as the loading bar),
+# and the page's own shell, index.html.
+set(web_font "${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Subset.ttc")
+set(web_font_source "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+file(GLOB_RECURSE web_font_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/assets/Text/*
+     ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
+add_custom_command(OUTPUT "${web_font}"
+  COMMAND "${CMAKE_SOURCE_DIR}/web/subset-fonts" "${web_font_source}" "${web_font}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/subset-fonts" ${web_font_inputs}
+  COMMENT "Subsetting the regional Noto Sans CJK faces")
+add_custom_target(sushi_web_font DEPENDS "${web_font}")
+
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+add_executable(sushi web/main.cpp)
+add_dependencies(sushi sushi_web_font)
+target_compile_options(sushi PRIVATE ${SUSHI_WARNINGS})
+target_include_directories(sushi PRIVATE ${CMAKE_SOURCE_DIR}/web)
+# SDL_mixer is linked for the game's sound module.
+target_link_libraries(sushi PRIVATE sushi_app SDL2_mixer::SDL2_mixer)
+target_link_options(sushi PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+  "--js-library=${CMAKE_SOURCE_DIR}/web/page_library.js"
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  "--preload-file=${web_font}@/fonts/NotoSansCJK-Subset.ttc")
+set_property(TARGET sushi APPEND PROPERTY LINK_DEPENDS ${web_assets} "${web_font}"
+             "${CMAKE_SOURCE_DIR}/web/page_library.js")
+configure_file("${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)

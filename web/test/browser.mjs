@@ -1,0 +1,64 @@
+// Headless Chromium on the built page, served as `make web-play` serves it: what the browser test
+// (page.test.mjs) and the page benchmark (web/bench) share.
+import {spawn, execFileSync} from "node:child_process";
+import puppeteer from "puppeteer-core";
+
+// Debian's chromium, or the browser named by SUSHI_CHROMIUM.
+export function chromiumPath() {
+  if (process.env.SUSHI_CHROMIUM) return process.env.SUSHI_CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {encoding: "utf8"}).trim();
+  } catch {
+    throw new Error("no chromium on PATH (scripts/install-deps installs Debian's; SUSHI_CHROMIUM names another)");
+  }
+}
+
+// python3 -m http.server on a free port of 127.0.0.1, serving `dir`. Its output is read to the
+// end: a pipe closed early would break the server's next write.
+export async function startServer(dir) {
+  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir, "0"],
+                       {stdio: ["ignore", "pipe", "ignore"]});
+  const port = await new Promise((resolve, reject) => {
+    let output = "";
+    server.stdout.on("data", (chunk) => {
+      output += chunk;
+      const found = /port (\d+)/.exec(output);
+      if (found) resolve(found[1]);
+    });
+    server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
+  });
+  return {url: `http://127.0.0.1:${port}/`, stop: () => server.kill()};
+}
+
+// Software WebGL 2 (SwiftShader), no network of its own, no sandbox only where it cannot run (root).
+export async function launchBrowser(extraArgs = []) {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic", ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+}
+
+// A phone: 390 x 844 CSS pixels at `pixelRatio`, touch, mobile.
+export async function openPhonePage(browser, pixelRatio = 3) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true});
+  const log = [];
+  const errors = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+    else log.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(error.message));
+  return {page, log, errors};
+}
+
+// Loads the page and waits for its first drawn frame; the time from navigation to it, in ms.
+export async function loadGame(page, url, {timeout = 60000} = {}) {
+  await page.goto(url, {waitUntil: "load"});
+  await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout});
+  return page.evaluate(() => window.sushiFirstFrameAt);
+}
+
+export async function sleep(ms) {
+  await new Promise((resolve) => setTimeout(resolve, ms));
+}
