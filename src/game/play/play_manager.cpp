@@ -11,6 +11,7 @@
 #include "game/motion/multi_coroutine.h"
 #include "game/motion/transform_tweens.h"
 #include "game/motion/value_conversions.h"
+#include "game/play/portrait_framing.h"
 #include "host/component_registry.h"
 #include "host/engine.h"
 #include "host/log.h"
@@ -273,6 +274,9 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
   }
 }
 
-void registerPlayComponents() { host::ComponentRegistry::instance().add<PlayManager>("PlayManager"); }
+void registerPlayComponents() {
+  host::ComponentRegistry::instance().add<PlayManager>("PlayManager");
+  host::ComponentRegistry::instance().add<PortraitFraming>("PortraitFraming");
+}
 
 }  // namespace game
