@@ -11,6 +11,7 @@
 #include "game/motion/multi_coroutine.h"
 #include "game/motion/transform_tweens.h"
 #include "game/motion/value_conversions.h"
+#include "game/play/placement_feedback.h"
 #include "game/play/portrait_framing.h"
 #include "host/component_registry.h"
 #include "host/engine.h"
@@ -183,6 +184,8 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   host::Log::write("HitGeta(" + host::toText(sushi.get()) + ")");
   vibrate(DeviceFunc::VibrateType::Short);
   burst(*this, "Effect/Flash", *sushi);
+  start(SquashAndSettle(sushi, kPieceUnderside));
+  start(FlyCoins(sushi, basis_, basis_->find("MoneyBox/Coin")));
   Status.sushiNum += 1;
   start(SystemFunc::BarChange(basis_->find("Process/Gage")->getComponent<host::Image>(),
                               1.0f / static_cast<float>(Status.requiredNum), 0.25f));
