@@ -6,6 +6,8 @@
 #include <numbers>
 #include <tuple>
 
+#include "host/text_form.h"
+
 namespace host {
 namespace {
 
@@ -252,11 +254,11 @@ std::optional<MeshFault> meshFault(const MeshDescription& d) {
     return MeshFault{"size", "a size of three finite numbers, none negative"};
   const float smallest = std::min({s.x, s.y, s.z}) * 0.5f;
   if (d.shape == MeshShape::RoundedBox && !(d.radius >= 0 && d.radius <= smallest))
-    return MeshFault{"radius", "a RoundedBox radius from 0 to half its smallest side (" + std::to_string(smallest) + ")"};
+    return MeshFault{"radius", "a RoundedBox radius from 0 to half its smallest side (" + toText(smallest) + ")"};
   const float wall = std::min(s.x, s.z) * 0.5f;
   if (d.shape == MeshShape::Tube && !(d.thickness > 0 && d.thickness <= wall))
     return MeshFault{"thickness", "a Tube wall thickness above 0 and at most half its narrower diameter (" +
-                                      std::to_string(wall) + ")"};
+                                      toText(wall) + ")"};
   if (!finite(d.bend) || (d.bend != 0 && (d.shape == MeshShape::Quad || s.x <= 0)))
     return MeshFault{"bend", "a finite bend of a solid with a width"};
   return std::nullopt;
