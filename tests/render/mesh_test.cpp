@@ -122,7 +122,10 @@ struct SmoothCase {
 class ModelledMeshes : public testing::TestWithParam<SmoothCase> {};
 
 // The shapes the pieces are modelled from: closed, unit normals, no faceting (the normals of a
-// triangle's corners differ by less than 30 degrees), and no seam in the shading where patches meet.
+// triangle's corners differ by less than 45 degrees: rounded edges turn in steps of 22.5 degrees
+// each way, so a corner patch's diagonal, bent or not, stays under that, while a flat-shaded edge
+// turns 90),
+// and no seam in the shading where patches meet.
 TEST_P(ModelledMeshes, AreClosedAndSmoothlyShaded) {
   const auto mesh = host::primitiveMesh(GetParam().description);
   ASSERT_FALSE(mesh->indices.empty());
@@ -130,7 +133,7 @@ TEST_P(ModelledMeshes, AreClosedAndSmoothlyShaded) {
   for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
     for (int e = 0; e < 3; ++e) {
       const Vec3 a = mesh->vertices[mesh->indices[t + e]].normal, b = mesh->vertices[mesh->indices[t + (e + 1) % 3]].normal;
-      ASSERT_GT(glm::dot(a, b), std::cos(glm::radians(30.0f))) << "triangle " << t / 3;
+      ASSERT_GT(glm::dot(a, b), std::cos(glm::radians(45.0f))) << "triangle " << t / 3;
     }
   expectClosed(*mesh);
   if (!GetParam().roundEverywhere) return;

@@ -11,13 +11,25 @@
 namespace host {
 namespace {
 
-// Round shapes: segments around the vertical axis, and rings per half sphere.
-constexpr int kSegments = 32;
-constexpr int kRingsPerHemisphere = 8;
+// Round shapes: segments around the vertical axis, and a quarter as many rings per half sphere.
+// Everything is seen from about the same distance, so the detail follows the size: a unit-wide
+// shape gets the most, a bead of roe a few pixels across the least (each segment stays under about
+// 3 degrees of the view either way).
+constexpr int kMostSegments = 32;
+constexpr int kFewestSegments = 8;
+constexpr float kSegmentsPerUnit = 40;
+
+int segmentsFor(Vec3 size) {
+  const float across = std::max(size.x, size.z);
+  const int wanted = static_cast<int>(std::lround(across * kSegmentsPerUnit / 4)) * 4;
+  return std::clamp(wanted, kFewestSegments, kMostSegments);
+}
 
 class MeshBuilder {
  public:
-  explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
+  MeshBuilder(Mesh& mesh, int segments) : mesh_(mesh), segments_(segments) {}
+
+  int segments() const { return segments_; }
 
   std::uint32_t vertex(Vec3 position, Vec3 normal) {
     mesh_.vertices.push_back({position, glm::normalize(normal)});
@@ -58,8 +70,8 @@ class MeshBuilder {
   void lathe(const std::vector<Ring>& rings, Vec3 half) {
     const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
     for (const Ring& ring : rings) {
-      for (int s = 0; s <= kSegments; ++s) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+      for (int s = 0; s <= segments_; ++s) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments_);
         const float cx = std::cos(angle), cz = std::sin(angle);
         // The normal of a circle stretched to an ellipse divides by the stretch, as any normal does.
         const float horizontal = std::sqrt(std::max(0.0f, 1.0f - ring.normalY * ring.normalY)) * (ring.inward ? -1.0f : 1.0f);
@@ -68,9 +80,9 @@ class MeshBuilder {
         vertex({rx * cx, ring.y, rz * cz}, normal);
       }
     }
-    const std::uint32_t stride = kSegments + 1;
+    const auto stride = static_cast<std::uint32_t>(segments_ + 1);
     for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
-      for (std::uint32_t s = 0; s < kSegments; ++s) {
+      for (std::uint32_t s = 0; s + 1 < stride; ++s) {
         const std::uint32_t a = first + r * stride + s;
         quad(a, a + 1, a + 1 + stride, a + stride);
       }
@@ -80,17 +92,18 @@ class MeshBuilder {
   void disc(float y, float facing, Vec3 half) {
     const std::uint32_t centre = vertex({0, y, 0}, {0, facing, 0});
     const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
-    for (int s = 0; s <= kSegments; ++s) {
-      const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments_; ++s) {
+      const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments_);
       vertex({half.x * std::cos(angle), y, half.z * std::sin(angle)}, {0, facing, 0});
     }
-    for (std::uint32_t s = 0; s < kSegments; ++s) triangle(centre, first + s, first + s + 1);
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments_); ++s) triangle(centre, first + s, first + s + 1);
   }
 
  private:
   // Flat primitives have a zero half size on some axis; their normals must not blow up.
   static float safe(float halfSize) { return std::abs(halfSize) > 1e-6f ? halfSize : 1e-6f; }
   Mesh& mesh_;
+  int segments_;
 };
 
 void buildBox(MeshBuilder& b, Vec3 half) {
@@ -113,9 +126,9 @@ void buildBox(MeshBuilder& b, Vec3 half) {
 }
 
 // Rings of a half sphere from its equator (at `baseY`) towards the pole in direction `pole` (+1 / -1).
-void addHemisphereRings(std::vector<MeshBuilder::Ring>& rings, float baseY, float radiusY, float pole) {
-  for (int r = 0; r <= kRingsPerHemisphere; ++r) {
-    const float phi = 0.5f * std::numbers::pi_v<float> * static_cast<float>(r) / kRingsPerHemisphere;
+void addHemisphereRings(std::vector<MeshBuilder::Ring>& rings, int count, float baseY, float radiusY, float pole) {
+  for (int r = 0; r <= count; ++r) {
+    const float phi = 0.5f * std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(count);
     rings.push_back({std::cos(phi), baseY + pole * radiusY * std::sin(phi), pole * std::sin(phi)});
   }
 }
@@ -134,9 +147,10 @@ void buildRound(MeshBuilder& b, MeshShape shape, Vec3 half) {
   const float capHeight = shape == MeshShape::Sphere ? half.y : std::min(std::min(half.x, half.z), half.y);
   const float middle = half.y - capHeight;
   std::vector<MeshBuilder::Ring> lower;
-  addHemisphereRings(lower, -middle, capHeight, -1);
+  const int ringCount = b.segments() / 4;
+  addHemisphereRings(lower, ringCount, -middle, capHeight, -1);
   rings.assign(lower.rbegin(), lower.rend());  // from the bottom pole up to the lower equator
-  addHemisphereRings(rings, middle, capHeight, 1);
+  addHemisphereRings(rings, ringCount, middle, capHeight, 1);
   // The lathe stretches normals by the half sizes; on the round ends the vertical stretch is the cap's.
   b.lathe(rings, {half.x, capHeight, half.z});
 }
@@ -145,7 +159,7 @@ void buildRound(MeshBuilder& b, MeshShape shape, Vec3 half) {
 // rounded bands get steps of equal angle, so the light runs evenly round the edge; `middle` steps
 // cross the flat part (more when the mesh is bent along this axis).
 std::vector<float> roundedAxis(float half, float radius, int middle) {
-  constexpr int kBandSteps = 4;
+  constexpr int kBandSteps = 2;
   const float flat = half - radius;
   std::vector<float> out;
   if (radius > 0)
@@ -215,7 +229,7 @@ Mesh generate(const MeshDescription& description) {
   mesh.description = description;
   const MeshShape shape = description.shape;
   const Vec3 half = description.size * 0.5f;
-  MeshBuilder b(mesh);
+  MeshBuilder b(mesh, segmentsFor(description.size));
   switch (shape) {
     case MeshShape::Box:
       buildBox(b, half);
