@@ -38,6 +38,11 @@ class FieldVisitor {
   // A nested record ("Test.logWindow").
   virtual void group(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 
+  // A value of the field's type that the component cannot use (a negative size, a radius larger
+  // than its box). Readers of designer data report it as an error at that field; visitors that
+  // only list or copy fields ignore it.
+  virtual void invalid(std::string_view /*name*/, const std::string& /*expected*/) {}
+
   template <class E>
     requires std::is_enum_v<E>
   void enumField(std::string_view name, E& value, std::initializer_list<std::string_view> names) {

@@ -94,7 +94,7 @@ class JsonFieldReader final : public FieldVisitor {
   void enumValue(std::string_view name, std::int32_t& v, std::initializer_list<std::string_view> names) override {
     const json* j = take(name);
     if (!j) return;
-    if (j->is_number_integer()) {
+    if (j->is_number_integer() && j->get<std::int64_t>() >= 0 && j->get<std::int64_t>() < std::ssize(names)) {
       v = j->get<std::int32_t>();
       return;
     }
@@ -112,6 +112,10 @@ class JsonFieldReader final : public FieldVisitor {
     }
     for (std::string_view n : names) expected += std::string(" ") + std::string(n);
     fail(name, expected);
+  }
+  void invalid(std::string_view name, const std::string& expected) override {
+    if (read_.count(std::string(name))) fail(name, expected);
+    throw SceneDataError(file_, pointer_, "expected " + expected + " (field \"" + std::string(name) + "\")");
   }
   void group(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override {
     const json* j = take(name);
@@ -214,6 +218,9 @@ class OverrideWriter final : public FieldVisitor {
       for (std::string_view n : names) expected += " " + std::string(n);
       bad(expected);
     }
+  }
+  void invalid(std::string_view name, const std::string& expected) override {
+    if (name == path_) bad(expected);
   }
   void group(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override {
     if (found_ || path_.size() <= name.size() || path_.substr(0, name.size()) != name || path_[name.size()] != '.')

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 #include <ostream>
 
 #include "host/node.h"
@@ -21,11 +25,13 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 struct ShapeCase {
   MeshShape shape;
   Vec3 size;
+  float radius = 0;
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* out) {
-  static constexpr const char* kNames[] = {"Box", "Cylinder", "Sphere", "Capsule", "Quad"};
-  *out << kNames[static_cast<int>(c.shape)] << " " << c.size.x << "x" << c.size.y << "x" << c.size.z;
+  static constexpr const char* kNames[] = {"Box", "Cylinder", "Sphere", "Capsule", "Quad", "RoundedBox", "Tube"};
+  *out << kNames[static_cast<int>(c.shape)] << " " << c.size.x << "x" << c.size.y << "x" << c.size.z << " r"
+       << c.radius;
 }
 
 class PrimitiveMeshes : public testing::TestWithParam<ShapeCase> {};
@@ -34,8 +40,8 @@ class PrimitiveMeshes : public testing::TestWithParam<ShapeCase> {};
 // point out of the surface, and every triangle is wound front-facing as seen from outside (else
 // back-face culling removes it). The shapes are convex, so "out" is away from the centre.
 TEST_P(PrimitiveMeshes, FillTheirBoxFaceOutwardAndWindFrontFacing) {
-  const auto [shape, size] = GetParam();
-  const auto mesh = host::primitiveMesh(shape, size);
+  const auto [shape, size, radius] = GetParam();
+  const auto mesh = host::primitiveMesh({.shape = shape, .size = size, .radius = radius});
   ASSERT_FALSE(mesh->indices.empty());
   ASSERT_EQ(mesh->indices.size() % 3, 0u);
 
@@ -74,7 +80,140 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshes,
                                          ShapeCase{MeshShape::Cylinder, {1, 2, 1}},
                                          ShapeCase{MeshShape::Capsule, {1, 3, 1}},
                                          ShapeCase{MeshShape::Capsule, {2, 1, 2}},  // shorter than wide: round ends only
-                                         ShapeCase{MeshShape::Quad, {2, 1, 0}}));
+                                         ShapeCase{MeshShape::Quad, {2, 1, 0}},
+                                         ShapeCase{MeshShape::RoundedBox, {0.6f, 0.2f, 0.3f}, 0.08f},
+                                         ShapeCase{MeshShape::RoundedBox, {1, 1, 1}, 0.5f},  // all round: a sphere
+                                         ShapeCase{MeshShape::RoundedBox, {1, 2, 3}, 0}));
+
+// Welds vertices by position, so that the edges of neighbouring patches (a rounded box's faces, a
+// pipe's wall and rim) are compared as one surface.
+std::map<std::array<long, 3>, std::vector<std::uint32_t>> weld(const host::Mesh& mesh) {
+  std::map<std::array<long, 3>, std::vector<std::uint32_t>> out;
+  for (std::uint32_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vec3 p = mesh.vertices[i].position * 1e4f;
+    out[{std::lround(p.x), std::lround(p.y), std::lround(p.z)}].push_back(i);
+  }
+  return out;
+}
+
+// A closed surface: every edge, between welded corners, borders exactly two triangles (one each
+// way round), and no triangle is a sliver that a pole or a collapsed band would leave.
+void expectClosed(const host::Mesh& mesh) {
+  std::map<std::uint32_t, std::uint32_t> welded;
+  for (const auto& [key, group] : weld(mesh))
+    for (std::uint32_t i : group) welded[i] = group.front();
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
+  for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+    const std::uint32_t c[3] = {welded[mesh.indices[t]], welded[mesh.indices[t + 1]], welded[mesh.indices[t + 2]]};
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // a zero-area triangle adds no edge
+    for (int e = 0; e < 3; ++e) ++directed[{c[e], c[(e + 1) % 3]}];
+  }
+  int open = 0;
+  for (const auto& [edge, count] : directed) open += count != 1 || directed.count({edge.second, edge.first}) != 1;
+  EXPECT_EQ(open, 0) << "edges without exactly one opposite";
+}
+
+struct SmoothCase {
+  const char* name;
+  host::MeshDescription description;
+  bool roundEverywhere;  // no sharp rim: welded vertices share one normal
+};
+
+class ModelledMeshes : public testing::TestWithParam<SmoothCase> {};
+
+// The shapes the pieces are modelled from: closed, unit normals, no faceting (the normals of a
+// triangle's corners differ by less than 45 degrees: rounded edges turn in steps of 22.5 degrees
+// each way, so a corner patch's diagonal, bent or not, stays under that, while a flat-shaded edge
+// turns 90),
+// and no seam in the shading where patches meet.
+TEST_P(ModelledMeshes, AreClosedAndSmoothlyShaded) {
+  const auto mesh = host::primitiveMesh(GetParam().description);
+  ASSERT_FALSE(mesh->indices.empty());
+  for (const host::MeshVertex& v : mesh->vertices) ASSERT_NEAR(glm::length(v.normal), 1, 1e-4f);
+  for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
+    for (int e = 0; e < 3; ++e) {
+      const Vec3 a = mesh->vertices[mesh->indices[t + e]].normal, b = mesh->vertices[mesh->indices[t + (e + 1) % 3]].normal;
+      ASSERT_GT(glm::dot(a, b), std::cos(glm::radians(45.0f))) << "triangle " << t / 3;
+    }
+  expectClosed(*mesh);
+  if (!GetParam().roundEverywhere) return;
+  for (const auto& [key, group] : weld(*mesh))
+    for (std::uint32_t i : group)
+      ASSERT_GT(glm::dot(mesh->vertices[i].normal, mesh->vertices[group.front()].normal), 0.999f) << "seam at vertex " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ModelledMeshes,
+    testing::Values(SmoothCase{"RiceBlock", {.shape = MeshShape::RoundedBox, .size = {0.5f, 0.2f, 0.26f}, .radius = 0.09f}, true},
+                    SmoothCase{"DrapedTopping",
+                               {.shape = MeshShape::RoundedBox, .size = {0.6f, 0.06f, 0.3f}, .radius = 0.03f, .bend = 0.08f},
+                               true},
+                    SmoothCase{"OvalPipe", {.shape = MeshShape::Tube, .size = {0.5f, 0.2f, 0.3f}, .thickness = 0.03f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelledMeshes, ADrapeSagsAtItsEndsAndItsNormalsLeanOutwards) {
+  const host::MeshDescription flat{.shape = MeshShape::RoundedBox, .size = {0.6f, 0.06f, 0.3f}, .radius = 0.03f};
+  host::MeshDescription draped = flat;
+  draped.bend = 0.1f;
+  const auto mesh = host::primitiveMesh(draped);
+  EXPECT_NE(mesh, host::primitiveMesh(flat)) << "the bend is part of the shared mesh's key";
+  Vec3 lo{1e9f}, hi{-1e9f};
+  for (const host::MeshVertex& v : mesh->vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    // The top face of the right half faces up and to the right, the left half up and to the left.
+    if (v.normal.y > 0.5f && std::abs(v.position.x) > 0.1f) {
+      EXPECT_GT(v.normal.x * v.position.x, 0) << v.position.x;
+    }
+  }
+  // The middle keeps its height; the rounded ends hang most of the bend lower.
+  expectNear(hi, {0.3f, 0.03f, 0.15f}, 1e-3f);
+  EXPECT_LT(lo.y, -0.03f - 0.08f);
+  // The box the filter reports without generating holds the whole drape.
+  const host::Bounds bounds = host::meshBounds(draped);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_LE(bounds.min()[axis], lo[axis] + 1e-4f) << axis;
+    EXPECT_GE(bounds.max()[axis], hi[axis] - 1e-4f) << axis;
+  }
+}
+
+TEST(ModelledMeshes, APipeIsOpenThroughItsMiddleWithItsInnerWallFacingTheAxis) {
+  const auto mesh = host::primitiveMesh({.shape = MeshShape::Tube, .size = {0.4f, 0.2f, 0.4f}, .thickness = 0.05f});
+  int inner = 0;
+  for (const host::MeshVertex& v : mesh->vertices) {
+    const float radial = std::hypot(v.position.x, v.position.z);
+    EXPECT_GT(radial, 0.15f - 1e-4f) << "nothing inside the wall";
+    if (radial < 0.151f && std::abs(v.normal.y) < 1e-4f) {
+      ++inner;
+      EXPECT_LT(v.normal.x * v.position.x + v.normal.z * v.position.z, 0);
+    }
+  }
+  EXPECT_GT(inner, 0);
+}
+
+TEST(ModelledMeshes, DescriptionsThatCannotBeBuiltNameTheFieldAtFault) {
+  using host::MeshDescription;
+  const struct {
+    MeshDescription description;
+    const char* field;
+  } cases[] = {
+      {{.shape = MeshShape::Box, .size = {1, -1, 1}}, "size"},
+      {{.shape = MeshShape::Sphere, .size = {1, NAN, 1}}, "size"},
+      {{.shape = MeshShape::RoundedBox, .size = {1, 0.2f, 1}, .radius = 0.11f}, "radius"},
+      {{.shape = MeshShape::RoundedBox, .size = {1, 1, 1}, .radius = -0.1f}, "radius"},
+      {{.shape = MeshShape::Tube, .size = {1, 1, 0.4f}, .thickness = 0}, "thickness"},
+      {{.shape = MeshShape::Tube, .size = {1, 1, 0.4f}, .thickness = 0.21f}, "thickness"},
+      {{.shape = MeshShape::Quad, .size = {1, 1, 0}, .bend = 0.1f}, "bend"},
+      {{.shape = MeshShape::RoundedBox, .size = {1, 1, 1}, .bend = INFINITY}, "bend"},
+  };
+  for (const auto& c : cases) {
+    const auto fault = host::meshFault(c.description);
+    ASSERT_TRUE(fault) << c.field;
+    EXPECT_STREQ(fault->field, c.field);
+  }
+  EXPECT_FALSE(host::meshFault({.shape = MeshShape::RoundedBox, .size = {1, 0.2f, 1}, .radius = 0.1f}));
+  EXPECT_FALSE(host::meshFault({.shape = MeshShape::Tube, .size = {1, 1, 0.4f}, .thickness = 0.2f}));
+}
 
 TEST(PrimitiveMeshes, EqualShapeAndSizeShareOneMesh) {
   const auto a = host::primitiveMesh(MeshShape::Capsule, {1, 2, 1});

@@ -38,6 +38,16 @@ std::vector<fs::path> filesNamed(const fs::path& folder, const std::string& pref
   return found;
 }
 
+// Rewrites the first occurrence of `from` in an asset file of the workspace; the case fails if the
+// asset no longer holds it (the damage would test nothing).
+void replaceFirst(Workspace& w, const std::string& asset, const std::string& from, const std::string& to) {
+  std::string text = test::readText(w.assets / asset);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << asset << " holds no " << from;
+  text.replace(at, from.size(), to);
+  w.write("assets/" + asset, text);
+}
+
 struct BadInputCase {
   std::string name;
   // Damages the workspace and returns the flags of the run.
@@ -124,6 +134,20 @@ std::vector<BadInputCase> cases() {
        },
        1,
        {"Object/Sushi", ".json"}},
+      {"TemplateMeshKindIsUnknown",
+       [](Workspace& w) {
+         replaceFirst(w, "Object/Sushi6.json", "\"mesh\": \"RoundedBox\"", "\"mesh\": \"Pyramid\"");
+         return w.headless({"--frames", "3000"});
+       },
+       1,
+       {"Object/Sushi6.json", "/children/0/children/0/components/0/mesh", "RoundedBox Tube"}},
+      {"TemplateMeshRadiusDoesNotFitItsBox",
+       [](Workspace& w) {
+         replaceFirst(w, "Object/Sushi6.json", "\"radius\": 0.09", "\"radius\": 0.5");
+         return w.headless({"--frames", "3000"});
+       },
+       1,
+       {"Object/Sushi6.json", "/children/0/children/0/components/0/radius", "from 0 to half its smallest side (0.1)"}},
       {"TemplateFileIsMissing",
        [](Workspace& w) {
          fs::remove(w.assets / "Ui" / "Money.json");

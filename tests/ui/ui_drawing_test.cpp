@@ -1,5 +1,6 @@
-// What the canvas draws: image fills (clamped, three methods), colours, outlines added and
-// removed at run time, the pressed tint, hierarchy order and inactive nodes.
+// What the canvas draws: image fills (clamped, three methods, sliced bars), colours, outlines added
+// and removed at run time, drop shadows, the pressed tint and press depth, hierarchy order and
+// inactive nodes.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,60 @@ TEST(UiDrawing, PressedButtonTintsItsFirstGraphic) {
   EXPECT_EQ(image.color(), Color(1, 0.5f, 1, 1)) << "the tint never writes the colour";
 }
 
+// A raised button: its face (and its caption, a child) sinks by the press depth while the press
+// holds, onto its drop shadow, which stays; released, all is where it was.
+TEST(UiDrawing, PressedButtonSinksOntoItsShadowWithItsChildren) {
+  test::UiFixture f("0 down 150 150\n1 up\n");
+  host::Image& face = square(f);
+  auto& shadow = face.node().addComponent<host::Outline>();
+  shadow.setCopies(host::Outline::Copies::One);
+  shadow.setEffectDistance({0, -12});
+  face.node().addComponent<host::Button>().setPressDepth(10);
+  host::Image& caption = square(f, "Caption", &face.node());
+  caption.node().setLocalPosition({0, 0, 0});
+  auto lowestY = [](const host::UiDrawList& list, std::size_t first, std::size_t count) {
+    float low = 1e9f;
+    for (std::size_t i = first; i < first + count; ++i) low = std::min(low, list.vertices[i].position.y);
+    return low;
+  };
+  // Vertices in order: the shadow's quad, the face's, the caption's.
+  f.engine().runFrame();
+  const host::UiDrawList& held = f.ui.drawList();
+  ASSERT_EQ(held.vertices.size(), 12u);
+  const float shadowHeld = lowestY(held, 0, 4), faceHeld = lowestY(held, 4, 4), captionHeld = lowestY(held, 8, 4);
+  f.engine().runFrame();
+  const host::UiDrawList& released = f.ui.drawList();
+  EXPECT_FLOAT_EQ(lowestY(released, 0, 4), 88) << "the shadow 12 below the face";
+  EXPECT_FLOAT_EQ(shadowHeld, 88) << "the shadow stays";
+  EXPECT_FLOAT_EQ(lowestY(released, 4, 4) - faceHeld, 10);
+  EXPECT_FLOAT_EQ(lowestY(released, 8, 4) - captionHeld, 10);
+}
+
+// A rounded (sliced) bar filled part way is a shorter bar with whole rounded ends, not the full
+// bar's picture cut off: nine quads over the filled share only.
+TEST(UiDrawing, SlicedBarFillsAsAShorterBarWithItsEnds) {
+  test::UiFixture f;
+  host::Image& bar = square(f);
+  auto sprite = std::make_shared<host::Sprite>();
+  sprite->width = sprite->height = 64;
+  sprite->pixels.assign(64 * 64 * 4, 255);
+  bar.setSprite(sprite);
+  bar.setBorder(20);
+  bar.setFillMethod(host::FillMethod::Horizontal);
+  bar.setFillAmount(0.6f);
+  const Drawn d = draw(f);
+  ASSERT_EQ(d.positions.size(), 36u);
+  EXPECT_NEAR(d.area, 6000, 0.5f);
+  float right = 0;
+  for (Vec2 p : d.positions) right = std::max(right, p.x);
+  EXPECT_FLOAT_EQ(right, 160);
+  host::UiDrawList list;
+  f.ui.buildDrawList(f.engine().scene(), list);
+  float maxU = 0;
+  for (const host::UiVertex& v : list.vertices) maxU = std::max(maxU, v.uv.x);
+  EXPECT_FLOAT_EQ(maxU, 1) << "the right end is the sprite's own right edge";
+}
+
 TEST(UiDrawing, ImageWithoutRectangleIsTheDefaultSquareAroundItsNode) {
   test::UiFixture f;
   host::Node& effect = f.engine().scene().createNode("Effect", f.root);
@@ -201,9 +256,9 @@ TEST(UiDrawing, BorderKeepsTheSpriteEdgesAndStretchesTheMiddle) {
   EXPECT_FLOAT_EQ(maxU, 1);
   EXPECT_NE(std::find(us.begin(), us.end(), 0.25f), us.end());   // 16 of 64 pixels
   EXPECT_NE(std::find(vs.begin(), vs.end(), 0.5f), vs.end());    // 16 of 32 pixels
-  image.setFillAmount(0.5f);  // a partly filled image stretches as before
+  image.setFillAmount(0.5f);  // a partly filled one is a shorter sliced bar (see below)
   f.engine().runFrame();
-  EXPECT_EQ(f.ui.drawList().vertices.size(), 4u);
+  EXPECT_EQ(f.ui.drawList().vertices.size(), 36u);
 }
 
 }  // namespace

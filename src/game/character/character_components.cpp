@@ -1,5 +1,6 @@
 #include "game/character/character_components.h"
 
+#include "game/character/idle_breath.h"
 #include "game/character/remote_controller.h"
 #include "host/component_registry.h"
 
@@ -7,6 +8,7 @@ namespace game {
 
 void registerCharacterComponents() {
   host::ComponentRegistry::instance().add<RemoteController>("RemoteController");
+  host::ComponentRegistry::instance().add<IdleBreath>("IdleBreath");
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the character helper's scene component types ("RemoteController").
+// Registers the character helper's scene component types ("RemoteController", "IdleBreath").
 
 namespace game {
 void registerCharacterComponents();

@@ -1,6 +1,8 @@
 #include "game/input/input_setting.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "host/engine.h"
 #include "host/field_visitor.h"
@@ -51,6 +53,8 @@ host::Node* createEffectNode() {
 
 // Speed of the tap effect: it completes in a quarter of a second of game time.
 constexpr float kTapEffectRate = 4.0f;
+// A soft ring that spreads from the press (written by the asset generator).
+constexpr std::string_view kTapEffectSprite = "Image/ripple";
 
 }  // namespace
 
@@ -85,8 +89,9 @@ host::Sequence InputSetting::TapEffect(EffectType effectType) {
   if (!created) co_return;
   const host::NodeRef effect = created;
   const host::Ref<host::Image> image = created->getComponent<host::Image>();
+  image->setSprite(std::string(kTapEffectSprite));
   created->setPosition(pointerPosition());
-  // 0 at the press, 1 once the square is twice its size and fully transparent; the press frame
+  // 0 at the press, 1 once the ripple is twice its size and fully transparent; the press frame
   // already shows one frame's progress.
   float time = 0;
   for (;;) {

@@ -12,6 +12,8 @@
 #include "game/motion/multi_coroutine.h"
 #include "game/motion/transform_tweens.h"
 #include "game/motion/value_conversions.h"
+#include "game/play/placement_feedback.h"
+#include "game/play/portrait_framing.h"
 #include "host/component_registry.h"
 #include "host/engine.h"
 #include "host/log.h"
@@ -203,6 +205,8 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   vibrate(DeviceFunc::VibrateType::Short);
   SoundFunc::PlaySound(SoundFunc::kPlace);
   burst(*this, "Effect/Flash", *sushi);
+  start(SquashAndSettle(sushi, kPieceUnderside));
+  start(FlyCoins(sushi, basis_, basis_->find("MoneyBox/Coin")));
   Status.sushiNum += 1;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
   start(GetMoney(Status.sushiIndex));
@@ -306,6 +310,9 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
   }
 }
 
-void registerPlayComponents() { host::ComponentRegistry::instance().add<PlayManager>("PlayManager"); }
+void registerPlayComponents() {
+  host::ComponentRegistry::instance().add<PlayManager>("PlayManager");
+  host::ComponentRegistry::instance().add<PortraitFraming>("PortraitFraming");
+}
 
 }  // namespace game

@@ -35,6 +35,8 @@ class PlayManager final : public host::Component {
   static constexpr host::Vec3 kLoweredForward{-7.5f, 1, 0};
   static constexpr host::Vec3 kPullBackForward{-3, 1, 0};
   static constexpr host::Vec3 kPullBackPosition{6, 1, 0};
+  // The lowest local y of a piece's model (its rice's underside), where it rests on a board.
+  static constexpr float kPieceUnderside = -0.15f;
 
   std::string_view typeName() const override { return "PlayManager"; }
   void onCreate() override;

@@ -5,25 +5,25 @@
 namespace host {
 
 void MeshFilter::describeFields(FieldVisitor& v) {
-  v.enumField("mesh", shape_, {"Box", "Cylinder", "Sphere", "Capsule", "Quad"});
-  v.field("size", size_);
+  v.enumField("mesh", description_.shape, {"Box", "Cylinder", "Sphere", "Capsule", "Quad", "RoundedBox", "Tube"});
+  v.field("size", description_.size);
+  v.field("radius", description_.radius);
+  v.field("thickness", description_.thickness);
+  v.field("bend", description_.bend);
+  if (const auto fault = meshFault(description_)) v.invalid(fault->field, fault->expected);
   mesh_.reset();  // a field may have changed: the next use picks the matching shared mesh
 }
 
-void MeshFilter::setMesh(MeshShape shape, Vec3 size) {
-  shape_ = shape;
-  size_ = size;
+void MeshFilter::setMesh(const MeshDescription& description) {
+  description_ = description;
   mesh_.reset();
 }
 
 const std::shared_ptr<const Mesh>& MeshFilter::sharedMesh() const {
-  if (!mesh_) mesh_ = primitiveMesh(shape_, size_);
+  if (!mesh_) mesh_ = primitiveMesh(description_);
   return mesh_;
 }
 
-Bounds MeshFilter::localBounds() const {
-  const Vec3 half = size_ * 0.5f;
-  return Bounds{{0, 0, 0}, shape_ == MeshShape::Quad ? Vec3{half.x, half.y, 0} : half};
-}
+Bounds MeshFilter::localBounds() const { return meshBounds(description_); }
 
 }  // namespace host

@@ -1,6 +1,8 @@
 #pragma once
-// Holds a node's mesh: a generated primitive of a designer-set shape and size.
-// Scene data: {"type": "MeshFilter", "mesh": "Capsule", "size": [1, 2, 1]}.
+// Holds a node's mesh: a generated primitive of a designer-set description.
+// Scene data: {"type": "MeshFilter", "mesh": "Capsule", "size": [1, 2, 1]}, and for the shapes that
+// use them "radius" (RoundedBox), "thickness" (Tube) and "bend" (any solid); see primitive_mesh.h.
+// A description that cannot be built is a scene data error at the field at fault.
 
 #include <memory>
 
@@ -14,9 +16,11 @@ class MeshFilter final : public Component {
   std::string_view typeName() const override { return "MeshFilter"; }
   void describeFields(FieldVisitor& v) override;
 
-  MeshShape shape() const { return shape_; }
-  Vec3 size() const { return size_; }
-  void setMesh(MeshShape shape, Vec3 size);
+  MeshShape shape() const { return description_.shape; }
+  Vec3 size() const { return description_.size; }
+  const MeshDescription& description() const { return description_; }
+  void setMesh(MeshShape shape, Vec3 size) { setMesh(MeshDescription{shape, size}); }
+  void setMesh(const MeshDescription& description);
 
   // The shared mesh, generated on first use (headless runs only generate what they ask for).
   const std::shared_ptr<const Mesh>& sharedMesh() const;
@@ -24,8 +28,7 @@ class MeshFilter final : public Component {
   Bounds localBounds() const;
 
  private:
-  MeshShape shape_ = MeshShape::Box;
-  Vec3 size_{1, 1, 1};
+  MeshDescription description_;
   mutable std::shared_ptr<const Mesh> mesh_;
 };
 

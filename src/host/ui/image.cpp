@@ -62,8 +62,10 @@ void Image::paint(UiMeshBuilder& builder, const GraphicPaint& paint) const {
   builder.useTexture(picture ? builder.textures().spriteTexture(picture) : 0, false);
   const Color color = paintedColor(this->color(), paint);
   const Rect rect = localRect();
-  if (picture && border_ > 0 && fillAmount_ >= 1) {
-    paintSliced(builder, rect, *picture, color);
+  if (picture && border_ > 0 && (fillAmount_ >= 1 || fillMethod_ == FillMethod::Horizontal)) {
+    // A sliced bar fills as a shorter bar with the same rounded ends, not a cut-off one.
+    paintSliced(builder, Rect{rect.min, {rect.min.x + rect.width() * std::min(fillAmount_, 1.0f), rect.max.y}}, *picture,
+                color);
     return;
   }
   switch (fillMethod_) {

@@ -36,7 +36,8 @@ class Image final : public Graphic {
   FillMethod fillMethod() const { return fillMethod_; }
   void setFillMethod(FillMethod method) { fillMethod_ = method; }
   // Sprite pixels at each edge that keep their size when the image stretches (rounded corners);
-  // 0 stretches the whole picture. Applies to a full image; a partly filled one stretches.
+  // 0 stretches the whole picture. Applies to a full image and to a horizontal fill, which draws
+  // as a shorter image with the same edges (a rounded bar); other partial fills stretch.
   float border() const { return border_; }
   void setBorder(float border) { border_ = std::max(0.0f, border); }
 

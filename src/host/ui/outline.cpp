@@ -7,6 +7,7 @@ namespace host {
 void Outline::describeFields(FieldVisitor& v) {
   v.field("effectColor", effectColor_);
   v.field("effectDistance", effectDistance_);
+  v.enumField("copies", copies_, {"Four", "One"});
 }
 
 }  // namespace host

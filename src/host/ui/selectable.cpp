@@ -11,6 +11,7 @@ void Selectable::describeSelectableFields(FieldVisitor& v) {
   v.field("normalColor", normalColor_);
   v.field("pressedColor", pressedColor_);
   v.field("disabledColor", disabledColor_);
+  v.field("pressDepth", pressDepth_);
 }
 
 bool Selectable::isPressed() const {

@@ -4,6 +4,8 @@
 // press that selected it is held the control shows its pressed tint; a control that is not
 // interactable is never selected and shows its disabled tint. The tint multiplies the colour of
 // the first graphic on the control's node when it is drawn; the graphic's own colour is untouched.
+// A control with a press depth also sinks while pressed: its node's graphics and its children draw
+// that many local units lower (its drop shadow, an Outline of one copy, stays where it was).
 
 #include "host/component.h"
 #include "host/math.h"
@@ -24,6 +26,9 @@ class Selectable : public Component {
   Color disabledColor() const { return disabledColor_; }
   void setDisabledColor(Color c) { disabledColor_ = c; }
 
+  float pressDepth() const { return pressDepth_; }
+  void setPressDepth(float depth) { pressDepth_ = depth; }
+
   // Held down by the press that selected it, in this frame.
   bool isPressed() const;
   // The tint for the control's current state.
@@ -40,6 +45,7 @@ class Selectable : public Component {
   Color normalColor_{1, 1, 1, 1};
   Color pressedColor_{0.784f, 0.784f, 0.784f, 1};
   Color disabledColor_{0.784f, 0.784f, 0.784f, 0.5f};
+  float pressDepth_ = 0;
 };
 
 }  // namespace host

@@ -76,15 +76,29 @@ void UiModule::buildDrawList(Scene& scene, UiDrawList& list, bool behindScene) {
     const int atlasHeight = fonts_.atlas().height();
     const std::uint32_t generation = fonts_.atlas().generation();
     list.clear();
+    findSunkControl();
     UiMeshBuilder builder(list, *this);
     Canvas::forEachDrawnNode(scene, behindScene, [&](Node& n) { paintNode(n, builder); });
     if (fonts_.atlas().height() == atlasHeight && fonts_.atlas().generation() == generation) break;
   }
 }
 
+void UiModule::findSunkControl() {
+  sunkControl_ = nullptr;
+  if (!EventSystem::exists()) return;
+  const Node* pressed = EventSystem::current().pressed().get();
+  const Selectable* control = pressed ? pressed->getComponent<Selectable>() : nullptr;
+  if (!control || !control->enabled() || !control->interactable() || control->pressDepth() == 0) return;
+  sunkControl_ = pressed;
+  sinkOffset_ = Vec3(pressed->localToWorld() * Vec4(0, -control->pressDepth(), 0, 0));
+}
+
 void UiModule::paintNode(Node& node, UiMeshBuilder& builder) {
   const Selectable* control = node.getComponent<Selectable>();
   bool tinted = false;
+  bool sunk = false;
+  for (const Node* n = sunkControl_ ? &node : nullptr; n && !sunk; n = n->parent()) sunk = n == sunkControl_;
+  const Mat4 toScreen = sunk ? glm::translate(Mat4(1.0f), sinkOffset_) * node.localToWorld() : node.localToWorld();
   for (const auto& c : node.components()) {
     const auto* graphic = dynamic_cast<const Graphic*>(c.get());
     if (!graphic || !graphic->enabled()) continue;
@@ -97,12 +111,18 @@ void UiModule::paintNode(Node& node, UiMeshBuilder& builder) {
       const Vec2 d = outline->effectDistance();
       GraphicPaint copy = paint;
       copy.solid = outline->effectColor();
+      if (outline->copies() == Outline::Copies::One) {
+        // The pressed face sinks onto its own shadow, which stays put.
+        builder.setTransform(&node == sunkControl_ ? node.localToWorld() : toScreen, d);
+        graphic->paint(builder, copy);
+        continue;
+      }
       for (Vec2 offset : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
-        builder.setTransform(node.localToWorld(), offset);
+        builder.setTransform(toScreen, offset);
         graphic->paint(builder, copy);
       }
     }
-    builder.setTransform(node.localToWorld());
+    builder.setTransform(toScreen);
     graphic->paint(builder, paint);
   }
 }

@@ -61,6 +61,8 @@ class UiModule final : public FrameModule, private TextureSource {
   TextureId spriteTexture(const std::shared_ptr<const Sprite>& sprite) override;
   TextureId glyphAtlasTexture() override;
   void paintNode(Node& node, UiMeshBuilder& builder);
+  // The pressed control that sinks while held, and how far in screen pixels; none without one.
+  void findSunkControl();
   void uploadAtlas();
   void buildStaleLists();
 
@@ -72,6 +74,8 @@ class UiModule final : public FrameModule, private TextureSource {
   UiPainter* painter_ = nullptr;
   // The scene whose lists the last render step left to build; null when they are up to date.
   Scene* staleScene_ = nullptr;
+  const Node* sunkControl_ = nullptr;
+  Vec3 sinkOffset_{0, 0, 0};
   TextureId atlasTexture_ = 0;
   int atlasTextureHeight_ = 0;
   std::map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, TextureId>> spriteTextures_;

@@ -1,0 +1,92 @@
+#include "game/play/placement_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/engine.h"
+#include "host/render/camera.h"
+#include "host/ui/image.h"
+#include "host/ui/ui_rect.h"
+
+namespace game {
+namespace {
+
+float deltaTime() { return host::Engine::current().clock().deltaTime(); }
+
+constexpr float kSquashSeconds = 0.45f;
+constexpr float kSquashDepth = 0.32f;  // share of the height lost at the landing
+constexpr int kCoins = 5;
+constexpr float kCoinSeconds = 0.55f;   // each coin's flight
+constexpr float kCoinStagger = 0.06f;   // between one coin's start and the next
+constexpr float kCoinSize = 56;         // pixels of the reference resolution, at the start
+
+// The pixel (origin bottom left) where a world point shows through the main camera.
+std::optional<host::Vec2> screenPoint(host::Vec3 world) {
+  const host::Camera* camera = host::Camera::main();
+  if (!camera) return std::nullopt;
+  const host::Application& app = host::Engine::current().app();
+  const host::Vec2 size{static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
+  const host::Vec4 clip = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * host::Vec4(world, 1);
+  if (clip.w <= 0) return std::nullopt;
+  return (host::Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * size;
+}
+
+}  // namespace
+
+host::Sequence SquashAndSettle(host::NodeRef piece, float underside) {
+  if (!piece || piece->children().empty()) co_return;
+  const host::NodeRef model = piece->children().front();
+  const host::Vec3 rest = model->localPosition();
+  for (float t = 0;; t = std::min(t + deltaTime(), kSquashSeconds)) {
+    if (!model) co_return;  // the piece left with its board
+    // A damped spring: flat at the landing, a small overshoot, still by the end.
+    const float left = 1 - t / kSquashSeconds;
+    const float squash = kSquashDepth * std::cos(t * 2.5f * 2 * 3.14159265f) * left * left;
+    const float height = 1 - squash, width = 1 + squash * 0.5f;
+    model->setLocalScale({width, height, width});
+    // Scaled about the underside, so the piece stays on the board.
+    model->setLocalPosition(rest + host::Vec3{0, underside * (1 - height), 0});
+    if (t >= kSquashSeconds) co_return;
+    co_yield host::nextFrame;
+  }
+}
+
+host::Sequence FlyCoins(host::NodeRef piece, host::NodeRef uiParent, host::NodeRef target) {
+  if (!piece || !uiParent || !target) co_return;
+  const std::optional<host::Vec2> from = screenPoint(piece->position());
+  if (!from) co_return;
+  host::Scene& scene = host::Engine::current().scene();
+  std::vector<host::NodeRef> coins;
+  for (int i = 0; i < kCoins; ++i) {
+    host::Node& coin = scene.createNode("Coin", uiParent.get());
+    coin.addComponent<host::UiRect>().setSizeDelta({kCoinSize, kCoinSize});
+    auto& image = coin.addComponent<host::Image>();
+    image.setSprite(std::string("Image/coin"));
+    image.setRaycastTarget(false);
+    coin.setPosition(host::Vec3(*from, 0));
+    coin.setLocalScale(host::Vec3(0));
+    coins.push_back(&coin);
+  }
+  const float total = kCoinSeconds + kCoinStagger * (kCoins - 1);
+  for (float t = 0;; t = std::min(t + deltaTime(), total)) {
+    const host::Vec3 end = target ? target->position() : coins.front() ? coins.front()->position() : host::Vec3(0);
+    for (int i = 0; i < kCoins; ++i) {
+      if (!coins[i]) continue;
+      const float u = std::clamp((t - kCoinStagger * static_cast<float>(i)) / kCoinSeconds, 0.0f, 1.0f);
+      // Out to the side and up first (a fan of five), then into the counter, easing in.
+      const float spread = (static_cast<float>(i) - (kCoins - 1) * 0.5f) * 60;
+      const host::Vec3 start(*from, 0), lift = start + host::Vec3{spread, 220, 0};
+      const float e = u * (0.6f + 0.4f * u);  // quick off the board, quicker into the counter
+      const host::Vec3 p = (1 - e) * (1 - e) * start + 2 * e * (1 - e) * lift + e * e * end;
+      coins[i]->setPosition(p);
+      coins[i]->setLocalScale(host::Vec3(u <= 0 || u >= 1 ? 0 : 1 - 0.45f * e));
+    }
+    if (t >= total) break;
+    co_yield host::nextFrame;
+  }
+  for (const host::NodeRef& coin : coins)
+    if (coin) scene.destroy(*coin);
+}
+
+}  // namespace game
