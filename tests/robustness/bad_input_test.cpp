@@ -114,7 +114,33 @@ std::vector<BadInputCase> cases() {
                                          (w.root.path() / "blocker" / "data").string()};
        },
        0,
-       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory only"}},
+       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory"}},
+      {"SavedLevelIsZero",
+       [](Workspace& w) {
+         {
+           host::PrefsStore store(w.data);
+           store.setInt("level", 0);
+         }
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"saved level is 0, not a whole number of at least 1; using 1 instead"},
+       [](const Workspace& w) {
+         host::PrefsStore store(w.data);
+         EXPECT_EQ(store.getInt("level"), 1);
+         EXPECT_GE(store.getInt("money"), 555) << "the rest of the record must still load";
+       }},
+      {"SavedMoneyIsText",
+       [](Workspace& w) {
+         {
+           host::PrefsStore store(w.data);
+           store.setString("money", "a lot");
+         }
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"saved money is \"a lot\", not a whole number of at least 0; using 0 instead"},
+       [](const Workspace& w) { EXPECT_EQ(host::PrefsStore(w.data).getInt("level"), 3); }},
       {"SceneFileIsMissing", [](Workspace& w) { return w.headless({"--frames", "10", "--scene", "Nowhere"}); }, 1,
        {"Nowhere.json"},
        [](const Workspace& w) {

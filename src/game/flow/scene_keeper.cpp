@@ -97,7 +97,7 @@ host::Sequence SceneKeeper::StartProcess() {
 host::Sequence SceneKeeper::PlayProcess() {
   host::Log::write("PlayProcess");
   MasterData::DataSave();
-  MasterData::PlayerClass::playNum += 1;
+  MasterData::AddSaturating(MasterData::PlayerClass::playNum, 1);
   play_->setActive(true);
   co_yield playManager_->PlayGame();
   play_->setActive(false);
@@ -148,7 +148,7 @@ host::Sequence SceneKeeper::RetryProcess() {
 host::Sequence SceneKeeper::ClearProcess() {
   host::Log::write("ClearProcess");
   MasterData::DataSave();
-  MasterData::PlayerClass::level += 1;
+  MasterData::AddSaturating(MasterData::PlayerClass::level, 1);
   clear_->setActive(true);
   host::Node& confetti = engine().resources().instantiate("Effect/Confetti", &node());
   confetti.setLocalPosition({0, static_cast<float>(-engine().app().screenHeight()) / 2, 0});

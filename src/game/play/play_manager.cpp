@@ -199,7 +199,7 @@ void PlayManager::HitLane(host::NodeRef sushi) {
 host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
   host::Log::write(std::string("GetMoney(") + MasterData::SushiIndexName(sushiIndex) + ")");
   host::Node* money = basis_->find("Money");
-  MasterData::PlayerClass::money += MasterData::SushiDic.at(sushiIndex).price;
+  MasterData::AddSaturating(MasterData::PlayerClass::money, MasterData::SushiDic.at(sushiIndex).price);
   host::Node& label = engine().resources().instantiate("Ui/Money", basis_.get());
   label.setPosition(money->position() + host::Vec3{0, -100, 0});
   label.getComponent<host::Text>()->setText(std::to_string(MasterData::SushiDic.at(sushiIndex).price));
