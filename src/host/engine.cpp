@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <exception>
 
 #include "host/component.h"
 #include "host/log.h"
@@ -28,7 +29,11 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  for (auto& m : modules_) m->shutdown(*this);
+  try {
+    shutdownModules();
+  } catch (const std::exception& e) {
+    Log::error(e.what());
+  }
   SequenceScheduler::instance().clear();
   scene_.clear();
   modules_.clear();
@@ -147,6 +152,20 @@ void Engine::run(std::optional<std::uint64_t> maxFrames) {
     last = now;
   }
   notifyQuit();
+}
+
+void Engine::shutdownModules() {
+  if (modulesShutDown_) return;
+  modulesShutDown_ = true;
+  std::exception_ptr first;
+  for (auto& m : modules_) {
+    try {
+      m->shutdown(*this);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 void Engine::notifyFocus(bool focused) {

@@ -87,6 +87,11 @@ class Engine {
   // Frames until quit or `maxFrames`; the application's quit hooks run at the end.
   void run(std::optional<std::uint64_t> maxFrames);
 
+  // Every module's shutdown step, once (the window module writes the screenshot there). Runs all
+  // of them, then throws the first error one threw (a ScreenshotError), so the caller can report
+  // it; the destructor calls it when nobody did, and logs such an error instead.
+  void shutdownModules();
+
   // Application events, passed to every active component's hooks.
   void notifyFocus(bool focused);
   void notifyBackground(bool paused);
@@ -115,6 +120,7 @@ class Engine {
   float fixedAccumulator_ = 0;
   FrameCost frameCost_;
   bool quitNotified_ = false;
+  bool modulesShutDown_ = false;
 };
 
 }  // namespace host

@@ -54,7 +54,7 @@ class UiModule final : public FrameModule, private TextureSource {
   void buildDrawList(Scene& scene, UiDrawList& list, bool behindScene = false);
 
   // The screen-pixel centre of the UI node at `path` below a root canvas (each is tried in scene order);
-  // none when there is no canvas or no such node. Used by pointer scripts ("down @Start/Vibration").
+  // none when there is no canvas, no such node, or the node is inactive. Used by pointer scripts ("down @Start/Vibration").
   static std::optional<Vec2> locate(Scene& scene, const std::string& path);
 
  private:
