@@ -57,11 +57,11 @@ int runMain(int argc, char** argv) {
   try {
     options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText());
+    std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText().c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(usageText(), stdout);
+    std::fputs(usageText().c_str(), stdout);
     return 0;
   }
   if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
