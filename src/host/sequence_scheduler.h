@@ -54,7 +54,7 @@ class SequenceScheduler {
   };
 
   SequenceHandle allocate();
-  // Steps once and follows up on what the step asked for; returns false if the entry ended.
+  // Steps once and follows up on what the step asked for (a nested start, a wait, the end).
   void stepEntry(std::uint32_t index);
   void finish(std::uint32_t index);
   void resumeWaitersOf(SequenceHandle ended);

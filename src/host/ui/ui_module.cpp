@@ -51,11 +51,6 @@ const UiDrawList& UiModule::drawList() {
   return drawList_;
 }
 
-const UiDrawList& UiModule::backdropList() {
-  buildStaleLists();
-  return backdropList_;
-}
-
 void UiModule::render(Engine&) {
   if (painter_) painter_->drawUi(drawList_);
 }

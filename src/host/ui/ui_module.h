@@ -45,10 +45,9 @@ class UiModule final : public FrameModule, private TextureSource {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
-  // What the last render step drew over the scene, and behind it. Without a painter (headless
-  // runs) the last render step's lists are built on the first ask.
+  // What the last render step drew over the scene. Without a painter (headless runs) the last
+  // render step's lists are built on the first ask.
   const UiDrawList& drawList();
-  const UiDrawList& backdropList();
 
   // Fills `list` with every active canvas of one layer, in drawing order.
   void buildDrawList(Scene& scene, UiDrawList& list, bool behindScene = false);
