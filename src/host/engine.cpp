@@ -7,21 +7,17 @@
 #include "host/component.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
-#include "host/random.h"
 #include "host/scene_data_error.h"
-#include "host/sequence_scheduler.h"
 
 namespace host {
 namespace {
-Engine* g_engine = nullptr;
+thread_local Engine* g_engine = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), resources_(scene_, config_.assetRoot) {
-  assert(!g_engine && "one engine at a time");
+    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot) {
+  assert(!g_engine && "one engine at a time on a thread");
   g_engine = this;
-  SequenceScheduler::instance().clear();
-  Random::instance().seed(config_.seed);
   app_.setPlatform(config_.platform);
   app_.setSystemLanguage(config_.systemLanguage);
   app_.setScreenSize(config_.screenWidth, config_.screenHeight);
@@ -34,7 +30,8 @@ Engine::~Engine() {
   } catch (const std::exception& e) {
     Log::error(e.what());
   }
-  SequenceScheduler::instance().clear();
+  // Sequences go before the components and nodes their coroutines refer to.
+  sequences_.clear();
   scene_.clear();
   modules_.clear();
   g_engine = nullptr;
@@ -97,7 +94,7 @@ void Engine::forEachActiveComponent(F&& hook) {
 
 void Engine::runFrame(float realSeconds) {
   const auto frameStart = SteadyClock::now();
-  SequenceScheduler& scheduler = SequenceScheduler::instance();
+  SequenceScheduler& scheduler = sequences_;
   Log::setFrame(clock_.frameCount());
 
   // 1. Platform events.

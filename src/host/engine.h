@@ -1,7 +1,10 @@
 #pragma once
-// The engine host: owns the scene, the clock, input, resources, the preferences store and the
-// frame modules, and runs the frame in the order docs/ARCHITECTURE.md gives. One engine exists at
-// a time; Engine::current() names it for game code and static helpers.
+// The engine host: owns the scene, the clock, input, resources, the sequences, the random source,
+// the preferences store and the frame modules, and runs the frame in the order
+// docs/ARCHITECTURE.md gives. One engine exists at a time on a thread; Engine::current() names the
+// thread's engine for game code and static helpers, so engines on different threads share no run
+// state (the object table is per thread too; the component registry is filled once at start and
+// only read after).
 
 #include <cstdint>
 #include <filesystem>
@@ -14,9 +17,11 @@
 #include "host/clock.h"
 #include "host/frame_module.h"
 #include "host/input.h"
+#include "host/random.h"
 #include "host/resources.h"
 #include "host/scene.h"
 #include "host/scene_loader.h"
+#include "host/sequence_scheduler.h"
 
 namespace host {
 
@@ -68,6 +73,8 @@ class Engine {
   Input& input() { return input_; }
   Application& app() { return app_; }
   Resources& resources() { return resources_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  Random& random() { return random_; }
   PrefsStore& prefs() { return *prefs_; }
 
   FrameModule& addModule(std::unique_ptr<FrameModule> module);
@@ -104,6 +111,9 @@ class Engine {
 
  private:
   EngineConfig config_;
+  // Before the scene, so that it outlives it: components stop their sequences as they go.
+  SequenceScheduler sequences_;
+  Random random_;
   Scene scene_;
   Clock clock_;
   Input input_;

@@ -20,6 +20,7 @@ class Component;
 
 class SequenceScheduler {
  public:
+  // The running engine's scheduler: each engine owns one, for the engine's lifetime.
   static SequenceScheduler& instance();
 
   SequenceHandle start(Component& owner, Sequence sequence);
@@ -34,7 +35,7 @@ class SequenceScheduler {
   void runDue();
 
   std::size_t liveCount() const { return live_; }
-  // Drops every sequence and call (a new engine starts from nothing).
+  // Drops every sequence and call.
   void clear();
 
  private:
