@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -386,6 +387,31 @@ TEST_F(PrefsStoreTest, FailedSaveIsRetriedAtTheNextSaveAndLosesNothing) {
     EXPECT_EQ(query(file(), "SELECT key, value FROM prefs ORDER BY key"),
               (std::vector<std::string>{"after|3", "before|1", "during|2", "name|Ren"}));
   }
+}
+
+// A store that could not read its file at the start (a lock held past the busy timeout) must not
+// write over the record it finds there later: the game took the run for a first one without it.
+TEST_F(PrefsStoreTest, RecordUnreadAtTheStartIsNeverWrittenOver) {
+  {
+    PrefsStore store(folder_);
+    store.setInt("level", 7);
+  }
+  LogCapture log;
+  std::optional<PrefsStore> late;
+  {
+    LockHolder lock(file());
+    late.emplace(folder_);
+  }
+  EXPECT_FALSE(late->hasKey("level"));
+  late->setInt("level", 1);
+  late->save();
+  late->save();
+  EXPECT_FALSE(late->persistent());
+  late.reset();
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[1].find("holds a record that could not be read"), std::string::npos) << log.lines()[1];
+  EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"7"});
 }
 
 // Writes a damaged file at the given path.
