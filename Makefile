@@ -1,4 +1,5 @@
-# The README's two commands: `make play` and `make test`.
+# The README's two commands: `make play` and `make test`. Both build with SUSHI_WERROR: our code
+# stays warning-free (a packager's plain cmake build does not fail on a compiler's new warnings).
 JOBS ?= $(shell nproc)
 ARGS ?=
 BUILD_TYPE ?= RelWithDebInfo
@@ -11,11 +12,11 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSUSHI_WERROR=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON -DSUSHI_WERROR=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
 play: build

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,178 +58,218 @@ float seconds(const std::string& flag, const std::string& text, float low, float
 
 }  // namespace
 
-const char* usageText() {
-  return "usage: sushi [flags]\n"
-         "  --headless              no window and no GPU; fixed step, as fast as possible\n"
-         "  --offscreen             render without a display (software OpenGL), as fast as possible\n"
-         "  --autoplay              a built-in player plays the game\n"
-         "  --mute                  no sound in this run (the saved sound option is kept)\n"
-         "  --screenshot FILE       write the last rendered frame as PNG when the run ends\n"
-         "  --frames N              stop after N frames\n"
-         "  --dt S                  fixed frame time in seconds (headless default 1/30)\n"
-         "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
-         "  --seed N                seed of the game's random source\n"
-         "  --data-dir DIR          folder of prefs.sqlite3 and other saved files\n"
-         "  --input FILE            replay a pointer script\n"
-         "  --log                   log output on\n"
-         "  --log-frames            log output on, each line prefixed by its frame number\n"
-         "  --set Type.field=value  override a designer-set field of the scene\n"
-         "  --platform KIND         desktop, android or iphone\n"
-         "  --system-language NAME  the system language the game sees (Japanese, English, ...)\n"
-         "  --scene NAME            scene file under assets/Scenes/ (default Main)\n"
-         "  --export-keywords FILE  write a keyword table template of the scene's text keys, exit\n"
-         "  --import-keywords FILE  check a keyword table against the scene's text keys, exit\n"
-         "  --balance LEVELS        balance run: seeded headless games per level (3 or 1-10) into --out\n"
-         "  --players N             games per level of a balance run\n"
-         "  --out DIR               folder of the balance run's games.jsonl\n"
-         "  --jobs N                worker processes of a balance run (default: one per core)\n"
-         "  --frame-budget N        frames before a balance game ends unfinished (default 18000)\n"
-         "  --skill NAME            the built-in player: novice, casual, expert or perfect (default)\n"
-         "  --reaction-median S     a human player's median reaction time, seconds\n"
-         "  --reaction-spread S     the spread of its logarithm (log-normal sigma)\n"
-         "  --continue POLICY       always, once (per stage) or never take the continue\n"
-         "  --help                  this text\n";
-}
-
-RunOptions parseCommandLine(const std::vector<std::string>& args) {
-  RunOptions o;
-  bool dtGiven = false, screenGiven = false, headlessGiven = false, offscreenGiven = false;
+struct FlagParse {
+  RunOptions options;
+  bool dtGiven = false;
+  bool screenGiven = false;
+  bool headlessGiven = false;
+  bool offscreenGiven = false;
+  // Balance-run and player-model flags, checked together once every flag is read.
   std::optional<float> reactionMedian, reactionSpread;
   std::optional<game::ContinuePolicy> continuePolicy;
   std::optional<int> players, jobs;
   std::optional<std::uint64_t> frameBudget;
   std::filesystem::path outDir;
+};
+
+namespace {
+
+std::filesystem::path fileName(const char* flag, const std::string& value) {
+  if (value.empty()) throw CommandLineError(std::string(flag) + ": empty file name");
+  return value;
+}
+
+}  // namespace
+
+const std::vector<Flag>& flagTable() {
+  static const std::vector<Flag> table = {
+      {"--headless", "", "no window and no GPU; the loop runs as fast as it can with a fixed step",
+       [](FlagParse& p, const std::string&) {
+         p.options.engine.mode = host::RunMode::Headless;
+         p.headlessGiven = true;
+       }},
+      {"--offscreen", "", "render with no display (software OpenGL), as fast as possible",
+       [](FlagParse& p, const std::string&) {
+         p.options.engine.mode = host::RunMode::Offscreen;
+         p.offscreenGiven = true;
+       }},
+      {"--autoplay", "",
+       "a built-in player: holds the pointer only when the piece will land on a board, accepts the continue",
+       [](FlagParse& p, const std::string&) { p.options.autoplay = true; }},
+      {"--mute", "", "no sound in this run and no audio device opened; the saved sound option is left as it is",
+       [](FlagParse& p, const std::string&) { p.options.mute = true; }},
+      {"--screenshot", "FILE", "write the last rendered frame as PNG when the run ends (windowed and offscreen runs)",
+       [](FlagParse& p, const std::string& v) { p.options.screenshot = fileName("--screenshot", v); }},
+      {"--frames", "N", "stop after N frames, exit 0",
+       [](FlagParse& p, const std::string& v) { p.options.frames = number<std::uint64_t>("--frames", v); }},
+      {"--dt", "S", "fixed frame time in seconds (headless default 1/30)",
+       [](FlagParse& p, const std::string& v) {
+         const float dt = number<float>("--dt", v);
+         if (!(dt > 0) || !std::isfinite(dt)) throw CommandLineError("--dt: the frame time must be above 0 seconds");
+         p.options.engine.fixedDelta = dt;
+         p.dtGiven = true;
+       }},
+      {"--screen", "WxH", "screen size in pixels (headless default 1080x1920, windowed 540x960)",
+       [](FlagParse& p, const std::string& v) {
+         const auto x = v.find('x');
+         if (x == std::string::npos) throw CommandLineError("--screen: \"" + v + "\" is not of the form WxH");
+         host::EngineConfig& e = p.options.engine;
+         e.screenWidth = number<int>("--screen", v.substr(0, x));
+         e.screenHeight = number<int>("--screen", v.substr(x + 1));
+         if (e.screenWidth <= 0 || e.screenHeight <= 0 || e.screenWidth > 16384 || e.screenHeight > 16384)
+           throw CommandLineError("--screen: width and height must be 1 to 16384 pixels");
+         p.screenGiven = true;
+       }},
+      {"--seed", "N", "seed of the game's random source; same seed + same input = the same run",
+       [](FlagParse& p, const std::string& v) { p.options.engine.seed = number<std::uint64_t>("--seed", v); }},
+      {"--data-dir", "DIR",
+       "folder of the preferences store prefs.sqlite3 and analytics.jsonl (default: the per-user preference folder)",
+       [](FlagParse& p, const std::string& v) {
+         if (v.empty()) throw CommandLineError("--data-dir: empty folder name");
+         p.options.engine.dataDir = v;
+       }},
+      {"--input", "FILE",
+       "replay a pointer script (FRAME down X Y, move X Y, up, down @Path, key back, focus 0/1)",
+       [](FlagParse& p, const std::string& v) { p.options.inputScript = v; }},
+      {"--log", "", "log output on for this run", [](FlagParse& p, const std::string&) { p.options.log = true; }},
+      {"--log-frames", "", "log output on, each line starting with the frame number and a tab",
+       [](FlagParse& p, const std::string&) {
+         p.options.log = true;
+         p.options.logFrames = true;
+       }},
+      {"--set", "Type.field=value",
+       "override a designer-set field of the scene, e.g. GameSetting.Test.logWindow=true",
+       [](FlagParse& p, const std::string& v) { p.options.engine.overrides.push_back(fieldOverride(v)); }},
+      {"--platform", "KIND",
+       "the platform kind the game sees: desktop, android or iphone; phone kinds use the simulated SDK adapters",
+       [](FlagParse& p, const std::string& v) { p.options.engine.platform = platformKind(v); }},
+      {"--system-language", "NAME",
+       "the system language the game sees (Japanese, English, Korean, ChineseSimplified, ChineseTraditional, "
+       "Spanish, Portuguese, French, ...)",
+       [](FlagParse& p, const std::string& v) {
+         p.options.engine.systemLanguage = v;
+         p.options.systemLanguageGiven = true;
+       }},
+      {"--scene", "NAME", "the scene file under assets/Scenes/ (default Main; Gallery shows the motion library)",
+       [](FlagParse& p, const std::string& v) {
+         if (v.empty() || v.find("..") != std::string::npos || v.find('/') != std::string::npos)
+           throw CommandLineError("--scene: \"" + v + "\" is not a scene name under assets/Scenes/");
+         p.options.sceneName = v;
+       }},
+      {"--export-keywords", "FILE", "write the keyword-table template of the scene's texts and exit",
+       [](FlagParse& p, const std::string& v) { p.options.exportKeywords = fileName("--export-keywords", v); }},
+      {"--import-keywords", "FILE",
+       "check a keyword table against the scene's texts (missing keys, unused rows, duplicates) and exit",
+       [](FlagParse& p, const std::string& v) { p.options.importKeywords = fileName("--import-keywords", v); }},
+      {"--skill", "NAME",
+       "the built-in player's limits: perfect (default), or the human-like novice, casual, expert (see \"Balance runs\")",
+       [](FlagParse& p, const std::string& v) {
+         const auto model = game::playerModelNamed(v);
+         if (!model) throw CommandLineError("--skill: \"" + v + "\" is not one of " + game::kSkillNames);
+         p.options.player = *model;
+       }},
+      {"--reaction-median", "S", "a human-like player's median reaction time, seconds",
+       [](FlagParse& p, const std::string& v) { p.reactionMedian = seconds("--reaction-median", v, 0.01f, 5.0f); }},
+      {"--reaction-spread", "S", "the spread of a human-like player's reaction times (sigma of their logarithm)",
+       [](FlagParse& p, const std::string& v) { p.reactionSpread = seconds("--reaction-spread", v, 0.0f, 3.0f); }},
+      {"--continue", "POLICY",
+       "whether the built-in player takes the continue: always, once (per stage) or never (default always for "
+       "perfect, once for the others)",
+       [](FlagParse& p, const std::string& v) {
+         p.continuePolicy = game::continuePolicyNamed(v);
+         if (!p.continuePolicy) throw CommandLineError("--continue: \"" + v + "\" is not one of always, once, never");
+       }},
+      {"--balance", "LEVELS", "a balance run instead of a game: seeded headless games per level (3 or 1-10) into --out",
+       [](FlagParse& p, const std::string& v) { p.options.balance = balanceLevels(v); }},
+      {"--players", "N", "games per level of a balance run",
+       [](FlagParse& p, const std::string& v) {
+         p.players = number<int>("--players", v);
+         if (*p.players < 1 || *p.players > 1000000) throw CommandLineError("--players: from 1 to 1000000 games per level");
+       }},
+      {"--out", "DIR", "folder of the balance run's games.jsonl",
+       [](FlagParse& p, const std::string& v) {
+         if (v.empty()) throw CommandLineError("--out: empty folder name");
+         p.outDir = v;
+       }},
+      {"--jobs", "N", "worker processes of a balance run (default: one per core)",
+       [](FlagParse& p, const std::string& v) {
+         p.jobs = number<int>("--jobs", v);
+         if (*p.jobs < 1 || *p.jobs > 1024) throw CommandLineError("--jobs: from 1 to 1024 worker processes");
+       }},
+      {"--frame-budget", "N", "frames before a balance game ends unfinished (default 18000)",
+       [](FlagParse& p, const std::string& v) {
+         p.frameBudget = number<std::uint64_t>("--frame-budget", v);
+         if (*p.frameBudget == 0) throw CommandLineError("--frame-budget: at least 1 frame");
+       }},
+      {"--help", "", "this text (also -h)", [](FlagParse& p, const std::string&) { p.options.help = true; }},
+  };
+  return table;
+}
+
+const std::string& usageText() {
+  static const std::string text = [] {
+    constexpr std::size_t kHelpColumn = 26;
+    std::string usage = "usage: sushi [flags]\n";
+    for (const Flag& flag : flagTable()) {
+      std::string line = "  " + std::string(flag.name);
+      if (!flag.argument.empty()) line += " " + std::string(flag.argument);
+      line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
+      usage += line + std::string(flag.help) + "\n";
+    }
+    return usage;
+  }();
+  return text;
+}
+
+RunOptions parseCommandLine(const std::vector<std::string>& args) {
+  FlagParse parse;
+  RunOptions& o = parse.options;
   o.engine.mode = host::RunMode::Windowed;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw CommandLineError(flag + ": missing value");
-      return args[++i];
-    };
-    if (flag == "--headless") {
-      o.engine.mode = host::RunMode::Headless;
-      headlessGiven = true;
-    } else if (flag == "--offscreen") {
-      o.engine.mode = host::RunMode::Offscreen;
-      offscreenGiven = true;
-    } else if (flag == "--autoplay") {
-      o.autoplay = true;
-    } else if (flag == "--mute") {
-      o.mute = true;
-    } else if (flag == "--screenshot") {
-      o.screenshot = value();
-      if (o.screenshot.empty()) throw CommandLineError("--screenshot: empty file name");
-    } else if (flag == "--frames") {
-      o.frames = number<std::uint64_t>(flag, value());
-    } else if (flag == "--dt") {
-      const float dt = number<float>(flag, value());
-      if (!(dt > 0) || !std::isfinite(dt)) throw CommandLineError("--dt: the frame time must be above 0 seconds");
-      o.engine.fixedDelta = dt;
-      dtGiven = true;
-    } else if (flag == "--screen") {
-      const std::string& text = value();
-      const auto x = text.find('x');
-      if (x == std::string::npos) throw CommandLineError("--screen: \"" + text + "\" is not of the form WxH");
-      o.engine.screenWidth = number<int>(flag, text.substr(0, x));
-      o.engine.screenHeight = number<int>(flag, text.substr(x + 1));
-      if (o.engine.screenWidth <= 0 || o.engine.screenHeight <= 0 || o.engine.screenWidth > 16384 ||
-          o.engine.screenHeight > 16384)
-        throw CommandLineError("--screen: width and height must be 1 to 16384 pixels");
-      screenGiven = true;
-    } else if (flag == "--seed") {
-      o.engine.seed = number<std::uint64_t>(flag, value());
-    } else if (flag == "--data-dir") {
-      o.engine.dataDir = value();
-      if (o.engine.dataDir.empty()) throw CommandLineError("--data-dir: empty folder name");
-    } else if (flag == "--input") {
-      o.inputScript = value();
-    } else if (flag == "--log") {
-      o.log = true;
-    } else if (flag == "--log-frames") {
-      o.log = true;
-      o.logFrames = true;
-    } else if (flag == "--set") {
-      o.engine.overrides.push_back(fieldOverride(value()));
-    } else if (flag == "--platform") {
-      o.engine.platform = platformKind(value());
-    } else if (flag == "--system-language") {
-      o.engine.systemLanguage = value();
-      o.systemLanguageGiven = true;
-    } else if (flag == "--scene") {
-      o.sceneName = value();
-      if (o.sceneName.empty() || o.sceneName.find("..") != std::string::npos || o.sceneName.find('/') != std::string::npos)
-        throw CommandLineError("--scene: \"" + o.sceneName + "\" is not a scene name under assets/Scenes/");
-    } else if (flag == "--export-keywords") {
-      o.exportKeywords = value();
-      if (o.exportKeywords.empty()) throw CommandLineError("--export-keywords: empty file name");
-    } else if (flag == "--import-keywords") {
-      o.importKeywords = value();
-      if (o.importKeywords.empty()) throw CommandLineError("--import-keywords: empty file name");
-    } else if (flag == "--balance") {
-      o.balance = balanceLevels(value());
-    } else if (flag == "--players") {
-      players = number<int>(flag, value());
-      if (*players < 1 || *players > 1000000) throw CommandLineError("--players: from 1 to 1000000 games per level");
-    } else if (flag == "--out") {
-      outDir = value();
-      if (outDir.empty()) throw CommandLineError("--out: empty folder name");
-    } else if (flag == "--jobs") {
-      jobs = number<int>(flag, value());
-      if (*jobs < 1 || *jobs > 1024) throw CommandLineError("--jobs: from 1 to 1024 worker processes");
-    } else if (flag == "--frame-budget") {
-      frameBudget = number<std::uint64_t>(flag, value());
-      if (*frameBudget == 0) throw CommandLineError("--frame-budget: at least 1 frame");
-    } else if (flag == "--skill") {
-      const std::string& name = value();
-      const auto model = game::playerModelNamed(name);
-      if (!model) throw CommandLineError("--skill: \"" + name + "\" is not one of " + game::kSkillNames);
-      o.player = *model;
-    } else if (flag == "--reaction-median") {
-      reactionMedian = seconds(flag, value(), 0.01f, 5.0f);
-    } else if (flag == "--reaction-spread") {
-      reactionSpread = seconds(flag, value(), 0.0f, 3.0f);
-    } else if (flag == "--continue") {
-      const std::string& word = value();
-      continuePolicy = game::continuePolicyNamed(word);
-      if (!continuePolicy) throw CommandLineError("--continue: \"" + word + "\" is not one of always, once, never");
-    } else if (flag == "--help" || flag == "-h") {
-      o.help = true;
-    } else {
-      throw CommandLineError("unknown flag \"" + flag + "\"");
+    const std::string& given = args[i];
+    const std::string_view name = given == "-h" ? "--help" : std::string_view(given);
+    const auto flag = std::find_if(flagTable().begin(), flagTable().end(), [&](const Flag& f) { return f.name == name; });
+    if (flag == flagTable().end()) throw CommandLineError("unknown flag \"" + given + "\"");
+    if (flag->argument.empty()) {
+      flag->apply(parse, {});
+      continue;
     }
+    if (i + 1 >= args.size()) throw CommandLineError(given + ": missing value");
+    flag->apply(parse, args[++i]);
   }
-  if (headlessGiven && offscreenGiven) throw CommandLineError("--headless and --offscreen cannot be combined");
-  if (headlessGiven && !o.screenshot.empty())
+  if (parse.headlessGiven && parse.offscreenGiven)
+    throw CommandLineError("--headless and --offscreen cannot be combined");
+  if (parse.headlessGiven && !o.screenshot.empty())
     throw CommandLineError("--screenshot: a headless run renders nothing; use --offscreen");
   if (!o.exportKeywords.empty() && !o.importKeywords.empty())
     throw CommandLineError("--export-keywords and --import-keywords: one keyword operation per run");
   if (o.balance) {
-    if (!players || outDir.empty()) throw CommandLineError("--balance: needs --players N and --out DIR");
+    if (!parse.players || parse.outDir.empty()) throw CommandLineError("--balance: needs --players N and --out DIR");
     if (o.engine.mode == host::RunMode::Offscreen || !o.inputScript.empty() || !o.screenshot.empty())
       throw CommandLineError("--balance: its games run headless with the built-in player; drop --offscreen, --input and --screenshot");
-    o.balance->players = *players;
-    o.balance->outDir = outDir;
-    o.balance->jobs = jobs.value_or(0);
-    o.balance->frameBudget = frameBudget.value_or(o.balance->frameBudget);
+    o.balance->players = *parse.players;
+    o.balance->outDir = parse.outDir;
+    o.balance->jobs = parse.jobs.value_or(0);
+    o.balance->frameBudget = parse.frameBudget.value_or(o.balance->frameBudget);
     o.engine.mode = host::RunMode::Headless;
-    headlessGiven = true;
-  } else if (players || jobs || frameBudget || !outDir.empty()) {
+  } else if (parse.players || parse.jobs || parse.frameBudget || !parse.outDir.empty()) {
     throw CommandLineError("--players, --out, --jobs and --frame-budget: only with --balance");
   }
-  const bool playerGiven = o.player.skill != "perfect" || reactionMedian || reactionSpread || continuePolicy;
+  const bool playerGiven =
+      o.player.skill != "perfect" || parse.reactionMedian || parse.reactionSpread || parse.continuePolicy;
   if (playerGiven && !o.autoplay && !o.balance)
     throw CommandLineError("--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance");
-  if (o.player.perfect && (reactionMedian || reactionSpread))
+  if (o.player.perfect && (parse.reactionMedian || parse.reactionSpread))
     throw CommandLineError("--reaction-median, --reaction-spread: the perfect player has none; choose --skill novice, casual or expert");
-  o.player.reactionMedian = reactionMedian.value_or(o.player.reactionMedian);
-  o.player.reactionSpread = reactionSpread.value_or(o.player.reactionSpread);
-  o.player.continuePolicy = continuePolicy.value_or(o.player.continuePolicy);
+  o.player.reactionMedian = parse.reactionMedian.value_or(o.player.reactionMedian);
+  o.player.reactionSpread = parse.reactionSpread.value_or(o.player.reactionSpread);
+  o.player.continuePolicy = parse.continuePolicy.value_or(o.player.continuePolicy);
   if (o.engine.mode == host::RunMode::Headless) {
-    if (!dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;
-    if (!screenGiven) o.engine.screenWidth = 1080, o.engine.screenHeight = 1920;
+    if (!parse.dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;
+    if (!parse.screenGiven) o.engine.screenWidth = 1080, o.engine.screenHeight = 1920;
   } else {
-    if (!dtGiven) o.engine.fixedDelta.reset();
-    if (!screenGiven) o.engine.screenWidth = 540, o.engine.screenHeight = 960;
+    if (!parse.dtGiven) o.engine.fixedDelta.reset();
+    if (!parse.screenGiven) o.engine.screenWidth = 540, o.engine.screenHeight = 960;
   }
   return o;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/play/player_model.h"
@@ -47,10 +48,27 @@ struct RunOptions {
   bool help = false;
 };
 
+// What the flags of one command line have set so far (command_line.cpp).
+struct FlagParse;
+
+// One flag: everything the parser, the usage text and the README's flag table know of it. Adding
+// a flag is adding one row to the table in command_line.cpp.
+struct Flag {
+  std::string_view name;      // "--frames"
+  std::string_view argument;  // its value's name in the usage text ("N"); empty for a switch
+  std::string_view help;      // one line: the usage text and the README's Meaning column
+  // Applies the flag (`value` is empty for a switch); throws CommandLineError for a bad value.
+  void (*apply)(FlagParse& parse, const std::string& value);
+};
+
+// Every flag, in the order the usage text lists them.
+const std::vector<Flag>& flagTable();
+
 // argv without the program name. Applies the headless defaults (1/30 s, 1080 x 1920) when
 // --headless is given without --dt or --screen.
 RunOptions parseCommandLine(const std::vector<std::string>& args);
 
-const char* usageText();
+// "usage: sushi [flags]" and a line per flag of flagTable().
+const std::string& usageText();
 
 }  // namespace app

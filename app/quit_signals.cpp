@@ -1,5 +1,7 @@
 #include "quit_signals.h"
 
+#include <signal.h>
+
 #include <csignal>
 
 #include "host/engine.h"
@@ -9,20 +11,29 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
-extern "C" void onQuitSignal(int) { g_quitSignal = 1; }
+void setAction(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// Only async-signal-safe calls here: sigaction and sigemptyset are.
+extern "C" void onQuitSignal(int) {
+  g_quitSignal = 1;
+  // The next one of either kind takes the default action and ends the process.
+  setAction(SIG_DFL);
+}
 
 }  // namespace
 
 QuitSignals::QuitSignals() {
   g_quitSignal = 0;
-  std::signal(SIGINT, onQuitSignal);
-  std::signal(SIGTERM, onQuitSignal);
+  setAction(onQuitSignal);
 }
 
-QuitSignals::~QuitSignals() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-}
+QuitSignals::~QuitSignals() { setAction(SIG_DFL); }
 
 void QuitSignals::pollEvents(host::Engine& engine) {
   if (g_quitSignal) engine.app().quit();

@@ -1,6 +1,12 @@
 #pragma once
 // SIGINT and SIGTERM end the run like closing the window: the loop stops after the current frame
 // and the quit hooks run (the game saves its record there), instead of the process dying mid-frame.
+//
+// A second SIGINT or SIGTERM ends the process at once, by the signal's default action, however long
+// the current frame still takes. It cannot save: a signal handler may not touch the store or the
+// game's state, which the interrupted frame may be changing. The file then holds the record of the
+// last save (every screen saves as it starts, and a save is one atomic transaction), so what is lost
+// is what a crash would lose: money earned since the current screen began.
 
 #include "host/frame_module.h"
 

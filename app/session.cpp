@@ -11,7 +11,7 @@
 #include "host/physics/physics.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
-#include "host/resources.h"
+#include "host/render/screenshot.h"
 #include "host/scene_data_error.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
@@ -34,11 +34,10 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
                                           .screenshotFile = options_.screenshot,
                                           .languageFromOs = !options_.systemLanguageGiven});
   if (!options_.inputScript.empty()) {
-    const auto text = host::Resources::readFile(options_.inputScript);
-    if (!text) throw CommandLineError("--input: cannot read \"" + options_.inputScript.string() + "\"");
     try {
+      const std::string text = host::readPointerScriptFile(options_.inputScript);
       engine_->addModule(std::make_unique<host::PointerScriptPlayer>(
-          host::parsePointerScript(*text, options_.inputScript.filename().string()), options_.inputScript.filename().string()));
+          host::parsePointerScript(text, options_.inputScript.filename().string()), options_.inputScript.filename().string()));
     } catch (const host::PointerScriptError& e) {
       throw CommandLineError(std::string("--input: ") + e.what());
     }
@@ -52,18 +51,21 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
 
 Session::~Session() = default;
 
-void Session::run() { engine_->run(options_.frames); }
+void Session::run() {
+  engine_->run(options_.frames);
+  engine_->shutdownModules();
+}
 
 int runMain(int argc, char** argv) {
   RunOptions options;
   try {
     options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText());
+    std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText().c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(usageText(), stdout);
+    std::fputs(usageText().c_str(), stdout);
     return 0;
   }
   if (options.balance) return runBalance(options);
@@ -78,6 +80,9 @@ int runMain(int argc, char** argv) {
   } catch (const host::SceneDataError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 1;
+  } catch (const host::ScreenshotError& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 2;
   } catch (const host::WindowError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 3;

@@ -18,7 +18,8 @@ class Session {
 
   host::Engine& engine() { return *engine_; }
   const RunOptions& options() const { return options_; }
-  // Runs until quit or the --frames limit.
+  // Runs until quit or the --frames limit, then ends the modules; throws host::ScreenshotError when
+  // the screenshot could not be written.
   void run();
 
  private:
@@ -26,7 +27,8 @@ class Session {
   std::unique_ptr<host::Engine> engine_;
 };
 
-// The whole program: parse, run, exit codes (0 fine, 1 broken data, 2 bad command line).
+// The whole program: parse, run, exit codes (0 fine, 1 broken data, 2 bad command line, or a file
+// it names that cannot be read or written, 3 no window).
 int runMain(int argc, char** argv);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // The game clock. Delta time and time since start are scaled by the time scale; the real frame
-// time is capped at maxDeltaTime before scaling (a fixed step is used as given).
+// time is capped at kMaxDeltaTime before scaling (a fixed step is used as given).
 
 #include <cstdint>
 

@@ -1,12 +1,17 @@
 #include "host/component.h"
 
+#include "host/engine.h"
 #include "host/node.h"
 #include "host/scene.h"
 #include "host/sequence_scheduler.h"
 
 namespace host {
 
-Component::~Component() { SequenceScheduler::instance().stopAllOf(id()); }
+// Components outlive their engine only in its last moments (members it drops after its body ran),
+// when no sequence runs any more.
+Component::~Component() {
+  if (Engine::exists()) SequenceScheduler::instance().stopAllOf(id());
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;

@@ -24,10 +24,4 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) cons
   return nullptr;
 }
 
-bool ComponentRegistry::knows(std::string_view name) const {
-  for (const Entry& e : entries_)
-    if (e.name == name) return true;
-  return false;
-}
-
 }  // namespace host

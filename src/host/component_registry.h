@@ -1,6 +1,7 @@
 #pragma once
 // Maps a component's type name in scene data to a factory. Each subsystem registers its types
-// once at start (registerHostComponents, the game's own registration function).
+// once at start (registerPhysicsComponents, registerUiComponents, registerRenderComponents, and
+// the game's through game::registerAllComponentTypes).
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,6 @@ class ComponentRegistry {
   void add(std::string name, Factory factory);
   // nullptr when the name is unknown.
   std::unique_ptr<Component> create(std::string_view name) const;
-  bool knows(std::string_view name) const;
 
  private:
   struct Entry {

@@ -2,25 +2,22 @@
 
 #include <cassert>
 #include <chrono>
+#include <exception>
 
 #include "host/component.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
-#include "host/random.h"
 #include "host/scene_data_error.h"
-#include "host/sequence_scheduler.h"
 
 namespace host {
 namespace {
-Engine* g_engine = nullptr;
+thread_local Engine* g_engine = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), resources_(scene_, config_.assetRoot) {
-  assert(!g_engine && "one engine at a time");
+    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot) {
+  assert(!g_engine && "one engine at a time on a thread");
   g_engine = this;
-  SequenceScheduler::instance().clear();
-  Random::instance().seed(config_.seed);
   app_.setPlatform(config_.platform);
   app_.setSystemLanguage(config_.systemLanguage);
   app_.setScreenSize(config_.screenWidth, config_.screenHeight);
@@ -28,8 +25,13 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  for (auto& m : modules_) m->shutdown(*this);
-  SequenceScheduler::instance().clear();
+  try {
+    shutdownModules();
+  } catch (const std::exception& e) {
+    Log::error(e.what());
+  }
+  // Sequences go before the components and nodes their coroutines refer to.
+  sequences_.clear();
   scene_.clear();
   modules_.clear();
   g_engine = nullptr;
@@ -92,7 +94,7 @@ void Engine::forEachActiveComponent(F&& hook) {
 
 void Engine::runFrame(float realSeconds) {
   const auto frameStart = SteadyClock::now();
-  SequenceScheduler& scheduler = SequenceScheduler::instance();
+  SequenceScheduler& scheduler = sequences_;
   Log::setFrame(clock_.frameCount());
 
   // 1. Platform events.
@@ -147,6 +149,20 @@ void Engine::run(std::optional<std::uint64_t> maxFrames) {
     last = now;
   }
   notifyQuit();
+}
+
+void Engine::shutdownModules() {
+  if (modulesShutDown_) return;
+  modulesShutDown_ = true;
+  std::exception_ptr first;
+  for (auto& m : modules_) {
+    try {
+      m->shutdown(*this);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 void Engine::notifyFocus(bool focused) {

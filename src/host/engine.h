@@ -1,7 +1,10 @@
 #pragma once
-// The engine host: owns the scene, the clock, input, resources, the preferences store and the
-// frame modules, and runs the frame in the order docs/ARCHITECTURE.md gives. One engine exists at
-// a time; Engine::current() names it for game code and static helpers.
+// The engine host: owns the scene, the clock, input, resources, the sequences, the random source,
+// the preferences store and the frame modules, and runs the frame in the order
+// docs/ARCHITECTURE.md gives. One engine exists at a time on a thread; Engine::current() names the
+// thread's engine for game code and static helpers, so engines on different threads share no run
+// state (the object table is per thread too; the component registry is filled once at start and
+// only read after).
 
 #include <cstdint>
 #include <filesystem>
@@ -14,9 +17,11 @@
 #include "host/clock.h"
 #include "host/frame_module.h"
 #include "host/input.h"
+#include "host/random.h"
 #include "host/resources.h"
 #include "host/scene.h"
 #include "host/scene_loader.h"
+#include "host/sequence_scheduler.h"
 
 namespace host {
 
@@ -68,6 +73,8 @@ class Engine {
   Input& input() { return input_; }
   Application& app() { return app_; }
   Resources& resources() { return resources_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  Random& random() { return random_; }
   PrefsStore& prefs() { return *prefs_; }
 
   FrameModule& addModule(std::unique_ptr<FrameModule> module);
@@ -87,6 +94,11 @@ class Engine {
   // Frames until quit or `maxFrames`; the application's quit hooks run at the end.
   void run(std::optional<std::uint64_t> maxFrames);
 
+  // Every module's shutdown step, once (the window module writes the screenshot there). Runs all
+  // of them, then throws the first error one threw (a ScreenshotError), so the caller can report
+  // it; the destructor calls it when nobody did, and logs such an error instead.
+  void shutdownModules();
+
   // Application events, passed to every active component's hooks.
   void notifyFocus(bool focused);
   void notifyBackground(bool paused);
@@ -99,6 +111,9 @@ class Engine {
 
  private:
   EngineConfig config_;
+  // Before the scene, so that it outlives it: components stop their sequences as they go.
+  SequenceScheduler sequences_;
+  Random random_;
   Scene scene_;
   Clock clock_;
   Input input_;
@@ -115,6 +130,7 @@ class Engine {
   float fixedAccumulator_ = 0;
   FrameCost frameCost_;
   bool quitNotified_ = false;
+  bool modulesShutDown_ = false;
 };
 
 }  // namespace host

@@ -122,7 +122,6 @@ class Node final : public Object {
   Node(Scene* scene, std::string name);
   void markPoseDirty();
   void detachFromParent();
-  void propagateActivation(bool nowActive);
 
   Scene* scene_;
   std::size_t storeIndex_ = 0;  // place in the scene's node store, for O(1) removal

@@ -14,8 +14,9 @@ struct ObjectTable {
   std::vector<std::uint32_t> freeList;
 };
 
+// One per thread, like the engine: objects are made, found and freed on their engine's thread.
 ObjectTable& table() {
-  static ObjectTable t;
+  thread_local ObjectTable t;
   return t;
 }
 

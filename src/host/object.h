@@ -1,7 +1,7 @@
 #pragma once
-// Every node and component is an Object with an id in one global table. Handles (Ref<T>) hold the
-// id, not a pointer: once the object is gone its slot's generation moves on and every Ref to it
-// reads as none. All of this lives on the main thread.
+// Every node and component is an Object with an id in its thread's table. Handles (Ref<T>) hold
+// the id, not a pointer: once the object is gone its slot's generation moves on and every Ref to it
+// reads as none. Objects are made, used and freed on the thread of the engine they belong to.
 
 #include <cstddef>
 #include <cstdint>

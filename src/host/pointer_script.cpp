@@ -1,6 +1,12 @@
 #include "host/pointer_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "host/engine.h"
@@ -76,6 +82,35 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
   return events;
 }
 
+std::string readPointerScriptFile(const std::filesystem::path& file) {
+  const auto fail = [&](const std::string& why) {
+    return PointerScriptError("cannot read \"" + file.string() + "\": " + why);
+  };
+  // Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw fail("it is a folder");
+  if (!S_ISREG(info.st_mode)) throw fail("it is not a regular file");
+  // A file that grows while it is read is cut off at the bound, not followed.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw fail(std::strerror(errno));
+    if (n == 0) return text;
+    if (text.size() + static_cast<std::size_t>(n) > kMaxPointerScriptBytes)
+      throw fail("larger than " + std::to_string(kMaxPointerScriptBytes / (1024 * 1024)) + " MiB");
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 PointerScriptPlayer::PointerScriptPlayer(std::vector<PointerEvent> events, std::string source)
     : events_(std::move(events)), source_(std::move(source)) {}
 
@@ -91,7 +126,8 @@ void PointerScriptPlayer::pollEvents(Engine& engine) {
         if (!e.uiPath.empty()) {
           const std::optional<Vec2> found = locator_ ? locator_(e.uiPath) : std::nullopt;
           if (!found) {
-            Log::error(source_ + ": line " + std::to_string(e.line) + ": no UI node \"" + e.uiPath + "\" to press");
+            Log::error(source_ + ": line " + std::to_string(e.line) + ": no active UI node \"" + e.uiPath +
+                       "\" to press");
             continue;
           }
           at = *found;

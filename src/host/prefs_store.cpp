@@ -18,18 +18,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long a write waits for another process (a developer's sqlite3 shell) to release its lock
-// before the store gives up on the file.
+// How long an open or a save waits for another process (a second game, a developer's sqlite3
+// shell) to release its lock before this attempt fails; the next save tries again.
 constexpr int kBusyTimeoutMs = 2000;
 
 // `value` has no declared type on purpose: a column without affinity stores integers as INTEGER
 // and texts as TEXT exactly as bound, where a TEXT or NUMERIC column would convert one into the other.
-constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)";
 
 // Files SQLite may keep next to the database; they belong to it and move with it when it is damaged.
 constexpr std::array<std::string_view, 3> kSidecarSuffixes = {"-journal", "-wal", "-shm"};
 
-using Value = std::variant<std::int32_t, std::string>;
+// A stored value of a type this store never writes, kept for messages only: it reads as absent and
+// stays in the file untouched until the key is written.
+struct Unreadable {
+  std::string shown;
+};
+using Value = std::variant<std::int32_t, std::string, Unreadable>;
 using Mirror = std::map<std::string, Value, std::less<>>;
 
 struct DatabaseCloser {
@@ -115,10 +120,25 @@ void verifyIntegrity(sqlite3* db) {
   if (verdict != "ok") throw StoreFailure{FailureKind::Damaged, "integrity check failed: " + verdict};
 }
 
+// BEGIN IMMEDIATE takes the write lock up front, where the busy timeout applies; a deferred
+// transaction that upgrades later can fail at once with BUSY when another process reads.
+template <typename Body>
+void inTransaction(sqlite3* db, Body&& body) {
+  exec(db, "BEGIN IMMEDIATE", "begin transaction");
+  try {
+    body();
+    exec(db, "COMMIT", "commit");
+  } catch (const StoreFailure&) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 // Creates the table in a new (empty) database; refuses a database that holds anything else,
 // since writing our table into someone else's file, or through a table of the wrong shape, would
-// either mix records or lose values.
-void ensureSchema(sqlite3* db) {
+// either mix records or lose values. Runs inside a write transaction, so a second process creating
+// the same new file waits for this one instead of finding a table appear between check and create.
+void checkOrCreateSchema(sqlite3* db) {
   struct Column {
     std::string name;
     std::string type;
@@ -169,36 +189,61 @@ Database openDatabase(const fs::path& file) {
   exec(db.get(), "PRAGMA journal_mode=DELETE", "read");
   exec(db.get(), "PRAGMA synchronous=FULL", "read");
   verifyIntegrity(db.get());
-  ensureSchema(db.get());
+  inTransaction(db.get(), [&] { checkOrCreateSchema(db.get()); });
   return db;
 }
 
-// Rows of other types (REAL, BLOB, NULL, integers beyond 32 bits) were not written by this store;
-// they read as absent but stay in the file untouched.
+// Rows of other types (REAL, BLOB, NULL, integers beyond 32 bits) were not written by this store.
+Value columnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 number = sqlite3_column_int64(statement, column);
+      using Limits = std::numeric_limits<std::int32_t>;
+      if (number >= Limits::min() && number <= Limits::max()) return static_cast<std::int32_t>(number);
+      return Unreadable{std::to_string(number)};
+    }
+    case SQLITE_TEXT:
+      return columnText(statement, column);
+    case SQLITE_BLOB:
+      return Unreadable{"a blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes"};
+    case SQLITE_NULL:
+      return Unreadable{"NULL"};
+    default:
+      return Unreadable{columnText(statement, column)};
+  }
+}
+
 Mirror loadValues(sqlite3* db) {
   Mirror values;
   Statement select = prepare(db, "SELECT key, value FROM prefs");
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    std::string key = columnText(select.get(), 0);
-    switch (sqlite3_column_type(select.get(), 1)) {
-      case SQLITE_INTEGER: {
-        const sqlite3_int64 number = sqlite3_column_int64(select.get(), 1);
-        using Limits = std::numeric_limits<std::int32_t>;
-        if (number >= Limits::min() && number <= Limits::max()) {
-          values.emplace(std::move(key), static_cast<std::int32_t>(number));
-        }
-        break;
-      }
-      case SQLITE_TEXT:
-        values.emplace(std::move(key), columnText(select.get(), 1));
-        break;
-      default:
-        break;
-    }
+    values.emplace(columnText(select.get(), 0), columnValue(select.get(), 1));
   }
   check(db, rc, "load values");
   return values;
+}
+
+// Writes every readable value of the mirror (after deleting all rows when `clearFirst`) in one
+// transaction.
+void writeValues(sqlite3* db, const Mirror& values, bool clearFirst) {
+  inTransaction(db, [&] {
+    if (clearFirst) exec(db, "DELETE FROM prefs", "delete all");
+    Statement upsert = prepare(db,
+                               "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    for (const auto& [key, value] : values) {
+      if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert.get(), 2, *number);
+      } else if (const auto* text = std::get_if<std::string>(&value)) {
+        bindText(upsert.get(), 2, *text);
+      } else {
+        continue;
+      }
+      bindText(upsert.get(), 1, key);
+      run(db, upsert.get(), "write");
+    }
+  });
 }
 
 // "YYYYMMDD-HHMMSS" in local time: the player or a developer matches it against when the game ran.
@@ -255,124 +300,117 @@ struct PrefsStore::Impl {
   fs::path file;
   Mirror values;
   Database db;
-  Statement begin;
-  Statement commit;
-  Statement rollback;
-  Statement upsert;
-  Statement clear;
-  bool inTransaction = false;
-  std::function<void()> afterCommit;
+  // Values changed since the last save that reached the file.
+  bool dirty = false;
+  // deleteAll() since then: rows the mirror no longer has must go from the file too.
+  bool clearFirst = false;
+  // The mirror started from the file's rows (or the file was new or replaced). A store that could
+  // not read its file at open never writes over a record found there later: the game decided it
+  // was a first run without seeing it.
+  bool fileRead = false;
+  bool otherRecordFound = false;
+  // The reason last reported, so a fault that lasts over many saves is one line.
+  std::string lastReported;
+  std::function<void()> afterSave;
 
   void open();
-  void openFile();
   void write(std::string_view key, Value value);
-  void removeAll();
-  void commitPending();
-  // Drops the file for the rest of the session; the mirror keeps every value readable.
-  void runInMemory(std::string_view reason);
-  // Runs one change inside the open transaction, starting it after a save(); a failure ends in
-  // one error line and memory mode.
-  template <typename Action>
-  void guarded(Action&& action);
+  void save();
+  // A working connection, creating the folder and the file, and replacing a damaged file by an
+  // empty one. Throws StoreFailure (Unusable) when the file cannot be reached.
+  void connect();
+  void replaceDamaged(const StoreFailure& damage);
+  void fail(const StoreFailure& failure);
 };
 
 void PrefsStore::Impl::open() {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    runInMemory("cannot create it: " + error.message());
-    return;
-  }
   try {
-    openFile();
+    connect();
+    values = loadValues(db.get());
+    fileRead = true;
   } catch (const StoreFailure& failure) {
-    if (failure.kind == FailureKind::Unusable) {
-      runInMemory(failure.reason);
-      return;
-    }
-    db.reset();
-    try {
-      const fs::path keptAt = moveAside(file);
-      Log::error("prefs: " + file.string() + " was damaged (" + failure.reason + "); moved it to " +
-                 keptAt.string() + " and started with empty settings");
-      openFile();
-    } catch (const StoreFailure& second) {
-      runInMemory(second.reason);
-    }
-  }
-}
-
-void PrefsStore::Impl::openFile() {
-  db = openDatabase(file);
-  values = loadValues(db.get());
-  begin = prepare(db.get(), "BEGIN IMMEDIATE");
-  commit = prepare(db.get(), "COMMIT");
-  rollback = prepare(db.get(), "ROLLBACK");
-  upsert = prepare(db.get(),
-                   "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-  clear = prepare(db.get(), "DELETE FROM prefs");
-}
-
-template <typename Action>
-void PrefsStore::Impl::guarded(Action&& action) {
-  if (!db) return;
-  try {
-    if (!inTransaction) {
-      run(db.get(), begin.get(), "begin transaction");
-      inTransaction = true;
-    }
-    action();
-  } catch (const StoreFailure& failure) {
-    runInMemory(failure.reason);
+    fail(failure);
   }
 }
 
 void PrefsStore::Impl::write(std::string_view key, Value value) {
-  guarded([&] {
-    bindText(upsert.get(), 1, key);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-      sqlite3_bind_int(upsert.get(), 2, *number);
-    } else {
-      bindText(upsert.get(), 2, std::get<std::string>(value));
-    }
-    run(db.get(), upsert.get(), "write");
-  });
   if (const auto found = values.find(key); found != values.end()) {
     found->second = std::move(value);
   } else {
     values.emplace(std::string(key), std::move(value));
   }
+  dirty = true;
 }
 
-void PrefsStore::Impl::removeAll() {
-  guarded([&] { run(db.get(), clear.get(), "delete all"); });
-  values.clear();
-}
-
-void PrefsStore::Impl::commitPending() {
-  if (!db || !inTransaction) return;
+void PrefsStore::Impl::connect() {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw StoreFailure{FailureKind::Unusable, "cannot create it: " + error.message()};
   try {
-    run(db.get(), commit.get(), "commit");
-    inTransaction = false;
-    if (afterCommit) afterCommit();
+    db = openDatabase(file);
   } catch (const StoreFailure& failure) {
-    runInMemory(failure.reason);
+    db.reset();
+    if (failure.kind == FailureKind::Unusable) throw;
+    replaceDamaged(failure);
   }
 }
 
-void PrefsStore::Impl::runInMemory(std::string_view reason) {
-  if (db && sqlite3_get_autocommit(db.get()) == 0) sqlite3_step(rollback.get());
-  // Statements must go before the connection they belong to.
-  begin.reset();
-  commit.reset();
-  rollback.reset();
-  upsert.reset();
-  clear.reset();
+void PrefsStore::Impl::replaceDamaged(const StoreFailure& damage) {
   db.reset();
-  inTransaction = false;
-  Log::error("prefs: cannot store settings in folder " + folder.string() + " (" + std::string(reason) +
-             "); keeping them in memory only for this session");
+  const fs::path keptAt = moveAside(file);
+  Log::error("prefs: " + file.string() + " was damaged (" + damage.reason + "); moved it to " + keptAt.string() +
+             (values.empty() ? " and started with empty settings" : " and wrote the current settings anew"));
+  try {
+    db = openDatabase(file);
+  } catch (const StoreFailure& second) {
+    db.reset();
+    // The file was just made by us: a second failure is the surroundings', not the bytes'.
+    throw StoreFailure{FailureKind::Unusable, second.reason};
+  }
+  fileRead = true;
+  dirty = !values.empty();
+}
+
+void PrefsStore::Impl::save() {
+  if (folder.empty() || !dirty || otherRecordFound) return;
+  try {
+    if (!db) {
+      connect();
+      if (!fileRead) {
+        if (!loadValues(db.get()).empty()) {
+          otherRecordFound = true;
+          db.reset();
+          Log::error("prefs: " + file.string() +
+                     " holds a record that could not be read when the game started; left it as it is and "
+                     "keeping this session's settings in memory only");
+          return;
+        }
+        fileRead = true;
+      }
+    }
+    try {
+      writeValues(db.get(), values, clearFirst);
+    } catch (const StoreFailure& failure) {
+      if (failure.kind == FailureKind::Unusable) throw;
+      replaceDamaged(failure);
+      writeValues(db.get(), values, false);
+    }
+    dirty = false;
+    clearFirst = false;
+    lastReported.clear();
+    if (afterSave) afterSave();
+  } catch (const StoreFailure& failure) {
+    fail(failure);
+  }
+}
+
+void PrefsStore::Impl::fail(const StoreFailure& failure) {
+  // A fresh connection next time: this one may hold a lock, a broken journal or a stale file.
+  db.reset();
+  if (failure.reason == lastReported) return;
+  lastReported = failure.reason;
+  Log::error("prefs: cannot store settings in folder " + folder.string() + " (" + failure.reason +
+             "); keeping them in memory, and trying again at the next save");
 }
 
 PrefsStore::PrefsStore(std::filesystem::path dataDir) : impl_(std::make_unique<Impl>()) {
@@ -386,11 +424,13 @@ PrefsStore::~PrefsStore() { save(); }
 
 bool PrefsStore::hasKey(std::string_view key) const { return impl_->values.contains(key); }
 
-std::int32_t PrefsStore::getInt(std::string_view key) const {
+std::int32_t PrefsStore::getInt(std::string_view key) const { return findInt(key).value_or(0); }
+
+std::optional<std::int32_t> PrefsStore::findInt(std::string_view key) const {
   const auto found = impl_->values.find(key);
-  if (found == impl_->values.end()) return 0;
+  if (found == impl_->values.end()) return std::nullopt;
   const auto* number = std::get_if<std::int32_t>(&found->second);
-  return number != nullptr ? *number : 0;
+  return number != nullptr ? std::optional(*number) : std::nullopt;
 }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view fallback) const {
@@ -400,17 +440,29 @@ std::string PrefsStore::getString(std::string_view key, std::string_view fallbac
   return text != nullptr ? *text : std::string(fallback);
 }
 
+std::string PrefsStore::describe(std::string_view key) const {
+  const auto found = impl_->values.find(key);
+  if (found == impl_->values.end()) return "missing";
+  if (const auto* number = std::get_if<std::int32_t>(&found->second)) return std::to_string(*number);
+  if (const auto* text = std::get_if<std::string>(&found->second)) return "\"" + *text + "\"";
+  return std::get<Unreadable>(found->second).shown;
+}
+
 void PrefsStore::setInt(std::string_view key, std::int32_t value) { impl_->write(key, value); }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
   impl_->write(key, std::string(value));
 }
 
-void PrefsStore::deleteAll() { impl_->removeAll(); }
+void PrefsStore::deleteAll() {
+  impl_->values.clear();
+  impl_->clearFirst = true;
+  impl_->dirty = true;
+}
 
-void PrefsStore::save() { impl_->commitPending(); }
+void PrefsStore::save() { impl_->save(); }
 
-void PrefsStore::setAfterSave(std::function<void()> hook) { impl_->afterCommit = std::move(hook); }
+void PrefsStore::setAfterSave(std::function<void()> hook) { impl_->afterSave = std::move(hook); }
 
 bool PrefsStore::persistent() const { return impl_->db != nullptr; }
 

@@ -4,19 +4,24 @@
 // One SQLite file, dataDir/"prefs.sqlite3", with one table prefs(key, value). Integers are stored
 // as SQL INTEGER and texts as SQL TEXT, so `select * from prefs` shows a readable record.
 //
-// Every value also lives in an in-memory mirror loaded at open: reads never touch the disk and
-// always see the latest write, saved or not. Writes go to the file at once, inside one transaction
-// that runs from the first write after a save() to the next save(); a crash in between leaves the
-// file at the last saved record, never at a mix of two.
+// Every value lives in an in-memory mirror loaded at open: reads never touch the disk and always
+// see the latest write, saved or not. save() writes the whole mirror in one transaction, so a crash
+// leaves the file at the last saved record, never at a mix of two.
 //
-// The store never stops the game: a damaged file is moved aside (kept, not deleted) and replaced by
-// an empty one, and a folder that cannot be written makes the store run on in memory only. Each of
-// these problems is reported by one Log::error line.
+// Other processes (a second game on the same folder, a developer's sqlite3 shell) may use the file
+// at the same time: a lock they hold is waited for, never taken for damage.
+//
+// The store never stops the game. A damaged file is moved aside (kept, not deleted) and replaced by
+// an empty one. Any other failure (a folder that cannot be written, a full disk, a lock held too
+// long) keeps the values in memory, and the next save() tries again on a fresh connection and
+// writes every value, so a fault that clears loses nothing. Each problem is reported by one
+// Log::error line (a lasting one by one line, not one per save).
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,26 +41,33 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
+  // True when the key holds a value of any type, including one this store cannot read (a real
+  // number, a blob, NULL, an integer beyond 32 bits: written by hand or by a tool).
   bool hasKey(std::string_view key) const;
   // A key has one type at a time, the type of its last write. Reading it as the other type gives
-  // the "absent" answer (0 for getInt, the fallback for getString) rather than a conversion, so a
-  // key written with the wrong setter shows up as missing instead of as a plausible wrong value.
+  // the "absent" answer (0 for getInt, none for findInt, the fallback for getString) rather than a
+  // conversion, so a key written with the wrong setter shows up as missing instead of as a
+  // plausible wrong value.
   std::int32_t getInt(std::string_view key) const;
+  std::optional<std::int32_t> findInt(std::string_view key) const;
   std::string getString(std::string_view key, std::string_view fallback) const;
+  // The stored value as a message shows it: "missing", an integer, a text in double quotes, or
+  // SQLite's text of a value of another type ("2.5", "NULL", "a blob of 3 bytes").
+  std::string describe(std::string_view key) const;
 
   void setInt(std::string_view key, std::int32_t value);
   void setString(std::string_view key, std::string_view value);
   void deleteAll();
 
-  // Commits the writes since the last save(); they are on disk when it returns. Cheap when
-  // nothing was written.
+  // Writes every value in one transaction; they are on disk when it returns. Cheap when nothing
+  // was written since the last save that reached the file.
   void save();
   // Runs after each save() that committed writes, once they are in the file: where files need one
   // more step to last (the browser build copies the data folder to IndexedDB).
   void setAfterSave(std::function<void()> hook);
 
-  // True while values reach the file; false for a memory-only store (empty path, or after an
-  // error made the file unusable).
+  // True while the store has a working connection to its file; false for a memory-only store
+  // (empty path) and from a failure until a later save() reaches the file again.
   bool persistent() const;
   // Where the values are (or would be) stored; empty for a store opened with an empty path.
   std::filesystem::path filePath() const;

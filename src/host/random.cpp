@@ -1,5 +1,7 @@
 #include "host/random.h"
 
+#include "host/engine.h"
+
 namespace host {
 namespace {
 std::uint64_t splitMix(std::uint64_t& x) {
@@ -11,14 +13,7 @@ std::uint64_t splitMix(std::uint64_t& x) {
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
-Random& Random::instance() {
-  static Random r = [] {
-    Random fresh;
-    fresh.seed(0);
-    return fresh;
-  }();
-  return r;
-}
+Random& Random::instance() { return Engine::current().random(); }
 
 void Random::seed(std::uint64_t seed) {
   for (auto& s : state_) s = splitMix(seed);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's one random source. Seeded once at start (`--seed`); with the same seed and input
-// every run draws the same numbers. Our own distributions keep that true across libraries.
+// The game's one random source: each engine owns one, seeded from its configuration (`--seed`);
+// with the same seed and input every run draws the same numbers. Our own distributions keep that
+// true across libraries.
 
 #include <cstdint>
 
@@ -8,6 +9,8 @@ namespace host {
 
 class Random {
  public:
+  explicit Random(std::uint64_t seed = 0) { this->seed(seed); }
+  // The running engine's source.
   static Random& instance();
   void seed(std::uint64_t seed);
   // Whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -8,7 +8,8 @@
 
 namespace host {
 namespace {
-Scene* g_current = nullptr;
+// Per thread, like the engine that owns the scene.
+thread_local Scene* g_current = nullptr;
 }
 
 Scene::Scene() {

@@ -1,6 +1,7 @@
 #include "host/sequence_scheduler.h"
 
 #include "host/component.h"
+#include "host/engine.h"
 
 namespace host {
 namespace {
@@ -9,10 +10,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-5;
 }  // namespace
 
-SequenceScheduler& SequenceScheduler::instance() {
-  static SequenceScheduler s;
-  return s;
-}
+SequenceScheduler& SequenceScheduler::instance() { return Engine::current().sequences(); }
 
 SequenceHandle SequenceScheduler::allocate() {
   std::uint32_t index;

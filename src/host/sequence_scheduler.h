@@ -20,6 +20,7 @@ class Component;
 
 class SequenceScheduler {
  public:
+  // The running engine's scheduler: each engine owns one, for the engine's lifetime.
   static SequenceScheduler& instance();
 
   SequenceHandle start(Component& owner, Sequence sequence);
@@ -34,7 +35,7 @@ class SequenceScheduler {
   void runDue();
 
   std::size_t liveCount() const { return live_; }
-  // Drops every sequence and call (a new engine starts from nothing).
+  // Drops every sequence and call.
   void clear();
 
  private:
@@ -54,7 +55,7 @@ class SequenceScheduler {
   };
 
   SequenceHandle allocate();
-  // Steps once and follows up on what the step asked for; returns false if the entry ended.
+  // Steps once and follows up on what the step asked for (a nested start, a wait, the end).
   void stepEntry(std::uint32_t index);
   void finish(std::uint32_t index);
   void resumeWaitersOf(SequenceHandle ended);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "test_support.h"
@@ -58,6 +61,25 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       EXPECT_EQ(e.what(), message);
     }
   }
+}
+
+// The README's flag table lists the flags of the parser's table, in its order, with its help lines.
+TEST(CommandLine, ReadmeFlagTableMatchesTheUsageText) {
+  std::ifstream readme(SUSHI_SOURCE_DIR "/README.md");
+  std::vector<std::string> documented;
+  bool inFlags = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("## ")) inFlags = line == "## Flags";
+    if (inFlags && line.starts_with("| `")) documented.push_back(line);
+  }
+  std::vector<std::string> expected;
+  for (const app::Flag& flag : app::flagTable()) {
+    std::string usage(flag.name);
+    if (!flag.argument.empty()) usage += " " + std::string(flag.argument);
+    expected.push_back("| `" + usage + "` | " + std::string(flag.help) + " |");
+    EXPECT_NE(app::usageText().find("  " + usage + " "), std::string::npos) << usage;
+  }
+  EXPECT_EQ(documented, expected);
 }
 
 int runSushi(const std::string& args) {

@@ -3,6 +3,7 @@
 
 #include "host/engine.h"
 #include "host/pointer_script.h"
+#include "game/scenario/game_run.h"
 #include "test_support.h"
 
 namespace {
@@ -67,6 +68,17 @@ TEST(PointerScript, PointerStateAcrossPressHoldAndRelease) {
   }
   EXPECT_EQ(seen[2].at, host::Vec2(100, 200));
   EXPECT_EQ(seen[3].at, host::Vec2(150, 250));
+}
+
+// A press by path on a hidden node is skipped with a warning, as for a path that does not exist:
+// pressing where the node would be would hit whatever shows there (here the start screen, whose
+// tap anywhere starts play).
+TEST(PointerScript, PressByPathOnAnInactiveNodeIsAWarningAndNoPress) {
+  test::GameRun run("5 down @Retry/Submit\n6 up\n");
+  run.frames(20);
+  EXPECT_TRUE(run.seen("input.txt: line 1: no active UI node \"Retry/Submit\" to press"));
+  EXPECT_FALSE(run.seen("PlayProcess"));
+  EXPECT_TRUE(run.at("Start").activeSelf());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -257,6 +259,46 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOneWholeRecord) {
   EXPECT_GT(previous, 0) << "no round got as far as one save, so no kill hit a save";
 }
 
+// Game processes started together on one new data folder all create the store at once. Each child
+// writes its own key and reports through its exit code whether anything went wrong (an error line,
+// or a store that fell back to memory); none may move the live file aside, and every save lands.
+TEST_F(PrefsStoreTest, ProcessesStartingTogetherOnANewFolderAllSave) {
+  constexpr int kProcesses = 8;
+  for (int round = 0; round < 15; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(folder_);
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < kProcesses; ++child) {
+      children.push_back(startChild([&, child] {
+        close(gate[1]);
+        char byte;
+        (void)read(gate[0], &byte, 1);  // returns when the parent closes its end: all start at once
+        LogCapture log;
+        bool ok = true;
+        {
+          PrefsStore store(folder_);
+          ok = store.persistent();
+          store.setInt("child " + std::to_string(child), child);
+          store.save();
+          ok = ok && store.persistent();
+        }
+        _exit(ok && log.lines().empty() ? 0 : 3);
+      }));
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (const pid_t child : children) {
+      const int status = waitForChild(child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM prefs"), std::vector<std::string>{std::to_string(kProcesses)});
+    if (HasFailure()) break;
+  }
+}
+
 TEST_F(PrefsStoreTest, EmptyPathKeepsValuesInMemoryWithoutComplaint) {
   LogCapture log;
   PrefsStore store({});
@@ -298,25 +340,92 @@ TEST_F(PrefsStoreTest, UnreachableFileReportsOnceKeepsValuesInMemoryAndMovesNoth
   EXPECT_TRUE(fs::is_directory(file()));
 }
 
-TEST_F(PrefsStoreTest, WriteFailingLaterReportsOnceAndKeepsValuesInMemory) {
-  PrefsStore store(folder_);
-  store.setInt("before", 1);
-  store.save();
-  // Without its folder the store cannot create the journal a write needs.
-  fs::remove_all(folder_);
-  LogCapture log;
-  store.setInt("after", 2);
-  store.setString("name", "Ren");
-  store.save();
-  store.deleteAll();
-  store.setInt("last", 3);
-  store.save();
+// Holds the file's write lock from a connection of its own until destroyed, as another process
+// (a second game, a developer's sqlite3 shell) would while it writes.
+class LockHolder {
+ public:
+  explicit LockHolder(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~LockHolder() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
 
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find(folder_.string()), std::string::npos) << log.lines()[0];
-  EXPECT_FALSE(store.persistent());
-  EXPECT_FALSE(store.hasKey("before"));
-  EXPECT_EQ(store.getInt("last"), 3);
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A save that fails for a passing reason reports it and leaves the file alone; the next save tries
+// again on a fresh connection and writes every value, the ones from before the failure included.
+TEST_F(PrefsStoreTest, FailedSaveIsRetriedAtTheNextSaveAndLosesNothing) {
+  struct Case {
+    const char* name;
+    // Makes the next save fail; returns what ends the fault when it is destroyed.
+    std::function<std::shared_ptr<void>(const fs::path& folder)> fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      // Without its folder the store cannot create the journal a commit needs.
+      {"folder removed", [](const fs::path& folder) { fs::remove_all(folder); return std::shared_ptr<void>(); },
+       "readonly database"},
+      // Longer than the busy timeout.
+      {"lock held by another connection",
+       [this](const fs::path&) { return std::make_shared<LockHolder>(file()); }, "locked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    {
+      PrefsStore store(folder_);
+      store.setInt("before", 1);
+      store.save();
+      LogCapture log;
+      {
+        const std::shared_ptr<void> fault = c.fault(folder_);
+        store.setInt("during", 2);
+        store.setString("name", "Ren");
+        store.save();
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(folder_.string()), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+        EXPECT_FALSE(store.persistent());
+      }
+      store.setInt("after", 3);
+      store.save();
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(query(file(), "SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"after|3", "before|1", "during|2", "name|Ren"}));
+  }
+}
+
+// A store that could not read its file at the start (a lock held past the busy timeout) must not
+// write over the record it finds there later: the game took the run for a first one without it.
+TEST_F(PrefsStoreTest, RecordUnreadAtTheStartIsNeverWrittenOver) {
+  {
+    PrefsStore store(folder_);
+    store.setInt("level", 7);
+  }
+  LogCapture log;
+  std::optional<PrefsStore> late;
+  {
+    LockHolder lock(file());
+    late.emplace(folder_);
+  }
+  EXPECT_FALSE(late->hasKey("level"));
+  late->setInt("level", 1);
+  late->save();
+  late->save();
+  EXPECT_FALSE(late->persistent());
+  late.reset();
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[1].find("holds a record that could not be read"), std::string::npos) << log.lines()[1];
+  EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"7"});
 }
 
 // Writes a damaged file at the given path.

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/component.h"
 #include "host/engine.h"
+#include "host/random.h"
 #include "host/sequence_scheduler.h"
 #include "test_support.h"
 
@@ -262,6 +264,43 @@ TEST_F(SequenceTest, ThousandSequencesKeepStartOrder) {
   ASSERT_EQ(order.size(), 1000u);
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   EXPECT_EQ(host::SequenceScheduler::instance().liveCount(), 0u);
+}
+
+// What one run does with its sequences and random source: each of 200 sequences waits a random
+// time, then notes the frame and a fresh draw.
+std::vector<std::string> seededRun(std::uint64_t seed) {
+  test::TempDir assets;
+  host::EngineConfig config = test::HeadlessEngine::config(0.05f, assets.path());
+  config.seed = seed;
+  host::Engine engine(config);
+  Owner& owner = engine.scene().createNode("Owner").addComponent<Owner>();
+  std::vector<std::string> trace;
+  auto seq = [&](int i) -> host::Sequence {
+    co_yield host::seconds(host::Random::instance().range(0.0f, 1.0f));
+    trace.push_back(std::to_string(i) + "@" + std::to_string(engine.clock().frameCount()) + ":" +
+                    std::to_string(host::Random::instance().range(0, 1000)));
+  };
+  for (int i = 0; i < 200; ++i) owner.start(seq(i));
+  for (int frame = 0; frame < 30; ++frame) engine.runFrame();
+  EXPECT_EQ(host::SequenceScheduler::instance().liveCount(), 0u);
+  return trace;
+}
+
+// Each engine owns its run's state: two engines running at once on two threads see exactly what
+// each sees alone.
+TEST(SequenceEngines, EnginesOnTwoThreadsShareNoRunState) {
+  const std::vector<std::string> alone1 = seededRun(1), alone2 = seededRun(2);
+  ASSERT_EQ(alone1.size(), 200u);
+  ASSERT_NE(alone1, alone2);
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::string> together1, together2;
+    std::thread first([&] { together1 = seededRun(1); });
+    std::thread second([&] { together2 = seededRun(2); });
+    first.join();
+    second.join();
+    EXPECT_EQ(together1, alone1);
+    EXPECT_EQ(together2, alone2);
+  }
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ TEST(TextForm, NodesAndComponentsShowNameAndKind) {
 }
 
 TEST(RandomSource, SameSeedSameNumbersAndRangesHold) {
-  host::Random& r = host::Random::instance();
-  r.seed(42);
+  host::Random r(42);
   std::vector<int> first;
   for (int i = 0; i < 100; ++i) first.push_back(r.range(0, 6));
   r.seed(42);

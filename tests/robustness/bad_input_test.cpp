@@ -4,6 +4,9 @@
 // deleted; a good record is never overwritten by a failed start).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/pointer_script.h"
 #include "host/prefs_store.h"
 #include "process_run.h"
 #include "test_support.h"
@@ -110,7 +114,33 @@ std::vector<BadInputCase> cases() {
                                          (w.root.path() / "blocker" / "data").string()};
        },
        0,
-       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory only"}},
+       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory"}},
+      {"SavedLevelIsZero",
+       [](Workspace& w) {
+         {
+           host::PrefsStore store(w.data);
+           store.setInt("level", 0);
+         }
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"saved level is 0, not a whole number of at least 1; using 1 instead"},
+       [](const Workspace& w) {
+         host::PrefsStore store(w.data);
+         EXPECT_EQ(store.getInt("level"), 1);
+         EXPECT_GE(store.getInt("money"), 555) << "the rest of the record must still load";
+       }},
+      {"SavedMoneyIsText",
+       [](Workspace& w) {
+         {
+           host::PrefsStore store(w.data);
+           store.setString("money", "a lot");
+         }
+         return w.headless({"--frames", "60"});
+       },
+       0,
+       {"saved money is \"a lot\", not a whole number of at least 0; using 0 instead"},
+       [](const Workspace& w) { EXPECT_EQ(host::PrefsStore(w.data).getInt("level"), 3); }},
       {"SceneFileIsMissing", [](Workspace& w) { return w.headless({"--frames", "10", "--scene", "Nowhere"}); }, 1,
        {"Nowhere.json"},
        [](const Workspace& w) {
@@ -206,6 +236,39 @@ std::vector<BadInputCase> cases() {
        },
        2,
        {"--input: ", "taps.txt", "3"}},
+      {"PointerScriptIsAFolder",
+       [](Workspace& w) {
+         fs::create_directories(w.root.path() / "input");
+         return w.headless({"--frames", "10", "--input", (w.root.path() / "input").string()});
+       },
+       2,
+       {"--input: cannot read", "input\": it is a folder"}},
+      {"PointerScriptNeverEnds", [](Workspace& w) { return w.headless({"--frames", "10", "--input", "/dev/zero"}); }, 2,
+       {"--input: cannot read \"/dev/zero\": it is not a regular file"}},
+      {"PointerScriptIsHuge",
+       [](Workspace& w) {
+         const fs::path script = w.write("input/huge.txt", "0 down 1 1\n");
+         fs::resize_file(script, host::kMaxPointerScriptBytes + 1);
+         return w.headless({"--frames", "10", "--input", script.string()});
+       },
+       2,
+       {"--input: cannot read", "huge.txt\": larger than 16 MiB"}},
+      {"ScreenshotIntoAFolder",
+       [](Workspace& w) {
+         fs::create_directories(w.root.path() / "shot.png");
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string(),
+                                         "--screenshot", (w.root.path() / "shot.png").string()};
+       },
+       2,
+       {"screenshot: cannot write \"", "shot.png\": Is a directory"},
+       [](const Workspace& w) { EXPECT_TRUE(filesNamed(w.root.path(), "shot.png.part").empty()); }},
+      {"ScreenshotInAMissingFolder",
+       [](Workspace& w) {
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string(),
+                                         "--screenshot", (w.root.path() / "missing" / "shot.png").string()};
+       },
+       2,
+       {"screenshot: cannot write \"", "missing/shot.png\": No such file or directory"}},
       {"UnknownFlag", [](Workspace& w) { return w.headless({"--fast"}); }, 2, {"unknown flag \"--fast\"", "usage:"}},
       {"FramesIsNegative", [](Workspace& w) { return w.headless({"--frames", "-5"}); }, 2,
        {"--frames: \"-5\" is not a valid number"}},
@@ -259,6 +322,35 @@ TEST_P(BadInput, EndsAsDocumentedWithAMessageAndKeepsGoodData) {
   EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
   EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
   c.afterwards(w);
+}
+
+// A disk that fills up while the screenshot is written (a file size limit stands in for it): the
+// run names the file and fails, and leaves neither a truncated PNG nor its temporary file, while
+// an earlier screenshot of that name stays whole.
+TEST(ScreenshotOnAFullDisk, FailsNamingTheFileAndLeavesNoTruncatedImage) {
+  Workspace w;
+  const fs::path shot = w.write("shot.png", "an earlier screenshot");
+  const auto output = w.root.path() / "output.txt";
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  // Big enough for the record and the log, far too small for a 540 x 960 PNG; the child inherits
+  // both the limit and the ignored SIGXFSZ, so an oversized write fails with EFBIG instead of
+  // killing it.
+  const rlimit small{64 * 1024, previous.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  test::SushiProcess process({"--offscreen", "--frames", "3", "--screen", "540x960", "--data-dir", w.data.string(),
+                              "--screenshot", shot.string()},
+                             output, {"SUSHI_ASSETS=" + w.assets.string()});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previousHandler);
+  const test::ProcessEnd end = process.waitAtMost(std::chrono::seconds(60));
+  const std::string text = test::readText(output);
+  ASSERT_TRUE(end.exited) << end.describe() << "\n" << text;
+  EXPECT_EQ(end.code, 2) << text;
+  EXPECT_NE(text.find("screenshot: cannot write \"" + shot.string() + "\": File too large"), std::string::npos) << text;
+  EXPECT_EQ(test::readText(shot), "an earlier screenshot");
+  EXPECT_TRUE(filesNamed(w.root.path(), "shot.png.part").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(cases()),

@@ -1,6 +1,8 @@
 #include "game/flow/master_data.h"
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "host/engine.h"
 #include "host/log.h"
@@ -12,6 +14,13 @@ namespace {
 std::chrono::sys_seconds nowUtc() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
 
 host::PrefsStore& store() { return host::Engine::current().prefs(); }
+
+std::int32_t loadCounter(const host::PrefsStore& s, const std::string& key, std::int32_t least) {
+  if (const std::optional<std::int32_t> stored = s.findInt(key); stored && *stored >= least) return *stored;
+  host::Log::error("saved " + key + " is " + s.describe(key) + ", not a whole number of at least " +
+                   std::to_string(least) + "; using " + std::to_string(least) + " instead");
+  return least;
+}
 
 }  // namespace
 
@@ -60,9 +69,9 @@ void MasterData::DataLoad() {
   ConfigClass::vibration = s.getInt("vibration") == 1;
   // A record saved before the sound option existed has no "sound": sound stays on.
   ConfigClass::sound = !s.hasKey("sound") || s.getInt("sound") == 1;
-  PlayerClass::level = s.getInt("level");
-  PlayerClass::money = s.getInt("money");
-  PlayerClass::playNum = s.getInt("playNum");
+  PlayerClass::level = loadCounter(s, "level", 1);
+  PlayerClass::money = loadCounter(s, "money", 0);
+  PlayerClass::playNum = loadCounter(s, "playNum", 0);
   const std::string text = s.getString("startDateTime", FormatDateTime(nowUtc()));
   if (!ParseDateTime(text, PlayerClass::startDateTime)) {
     // Only this game writes the record, so a bad date means a damaged value: start the clock anew.
@@ -82,6 +91,11 @@ void MasterData::DataSave() {
   s.setInt("playNum", PlayerClass::playNum);
   s.setString("startDateTime", FormatDateTime(PlayerClass::startDateTime));
   s.save();
+}
+
+void MasterData::AddSaturating(std::int32_t& counter, std::int32_t amount) {
+  counter = counter > std::numeric_limits<std::int32_t>::max() - amount ? std::numeric_limits<std::int32_t>::max()
+                                                                          : counter + amount;
 }
 
 void MasterData::ResetToDefaults() {

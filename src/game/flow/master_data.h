@@ -19,7 +19,7 @@ class MasterData {
     static inline bool sound = true;
   };
 
-  // The player's progress; saved.
+  // The player's progress; saved. The counters only grow, through AddSaturating.
   struct PlayerClass {
     static inline std::int32_t level = 1;
     static inline std::int32_t money = 0;
@@ -55,7 +55,10 @@ class MasterData {
 
   // True when a saved record exists ("vibration" and "startDateTime" are both stored).
   static bool DataCheck();
-  // Replaces option and progress in memory by the stored ones.
+  // Replaces option and progress in memory by the stored ones. A stored level that is not a whole
+  // number of at least 1 loads as 1, a money or play count that is not one of at least 0 as 0, each
+  // with an error line naming the key and the value: a record edited by hand never locks the game
+  // out, and the rest of it still loads.
   static void DataLoad();
   // Writes option and progress and makes them durable.
   static void DataSave();
@@ -63,6 +66,10 @@ class MasterData {
   // "yyyy/MM/dd HH:mm:ss" of a UTC time, and back; false when the text is not such a date.
   static std::string FormatDateTime(std::chrono::sys_seconds time);
   static bool ParseDateTime(const std::string& text, std::chrono::sys_seconds& out);
+
+  // counter += amount (amount >= 0), stopping at the largest value the stored form (a 32-bit
+  // integer) holds instead of overflowing.
+  static void AddSaturating(std::int32_t& counter, std::int32_t amount);
 
   // Back to the built-in defaults of a first launch (tests; a new run starts this way anyway).
   static void ResetToDefaults();

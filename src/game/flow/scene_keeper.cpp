@@ -150,7 +150,7 @@ host::Sequence SceneKeeper::StartProcess() {
 host::Sequence SceneKeeper::PlayProcess() {
   host::Log::write("PlayProcess");
   MasterData::DataSave();
-  MasterData::PlayerClass::playNum += 1;
+  MasterData::AddSaturating(MasterData::PlayerClass::playNum, 1);
   SoundFunc::PlayMusic();
   play_->setActive(true);
   co_yield playManager_->PlayGame();
@@ -204,7 +204,7 @@ host::Sequence SceneKeeper::RetryProcess() {
 host::Sequence SceneKeeper::ClearProcess() {
   host::Log::write("ClearProcess");
   MasterData::DataSave();
-  MasterData::PlayerClass::level += 1;
+  MasterData::AddSaturating(MasterData::PlayerClass::level, 1);
   SoundFunc::StopMusic();
   SoundFunc::PlaySound(SoundFunc::kClear);
   clear_->setActive(true);

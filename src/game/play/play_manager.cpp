@@ -223,7 +223,7 @@ void PlayManager::HitLane(host::NodeRef sushi) {
 
 host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
   host::Log::write(std::string("GetMoney(") + MasterData::SushiIndexName(sushiIndex) + ")");
-  MasterData::PlayerClass::money += MasterData::SushiDic.at(sushiIndex).price;
+  MasterData::AddSaturating(MasterData::PlayerClass::money, MasterData::SushiDic.at(sushiIndex).price);
   host::Node& label = engine().resources().instantiate("Ui/Money", basis_.get());
   const host::SceneBinder bind(*this);
   host::Text& labelText = bind.component<host::Text>(label);

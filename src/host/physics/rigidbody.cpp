@@ -79,10 +79,6 @@ bool Rigidbody::isSleeping() const {
   return object_ && object_->inWorld && !isKinematic_ && object_->rigidBody()->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::wakeUp() {
-  if (object_ && !isKinematic_) object_->rigidBody()->activate(true);
-}
-
 void Rigidbody::onEnable() {
   if (Physics* p = Physics::find()) p->world().addBody(*this);
 }

@@ -44,7 +44,6 @@ class Rigidbody final : public Component {
   void setAngularVelocity(Vec3 velocity);
   // A dynamic body at rest that the world has stopped simulating until something touches it.
   bool isSleeping() const;
-  void wakeUp();
 
   void onEnable() override;
   void onDisable() override;

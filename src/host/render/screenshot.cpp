@@ -1,20 +1,67 @@
 #include "host/render/screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "host/log.h"
-
 namespace host {
+namespace {
 
-bool writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& reason) {
+  throw ScreenshotError("screenshot: cannot write \"" + file.string() + "\": " + reason);
+}
+
+// Every byte or false with errno set; write() may take fewer bytes than asked at a time.
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0) fail(file, "no pixels");
+  std::vector<std::uint8_t> png;
   const int stride = width * 4;
   // Start at the last row and step backwards: the image comes out top row first.
   const std::uint8_t* lastRow = rgba.data() + static_cast<std::size_t>(height - 1) * static_cast<std::size_t>(stride);
-  if (width > 0 && height > 0 && stbi_write_png(file.string().c_str(), width, height, 4, lastRow, -stride)) return true;
-  Log::error("screenshot: cannot write \"" + file.string() + "\"");
-  return false;
+  const auto append = [](void* out, void* data, int size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    static_cast<std::vector<std::uint8_t>*>(out)->insert(static_cast<std::vector<std::uint8_t>*>(out)->end(), bytes,
+                                                         bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, lastRow, -stride)) fail(file, "PNG encoding failed");
+
+  std::filesystem::path temporary = file;
+  temporary += ".part-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail(file, std::strerror(errno));
+  const bool written = writeAll(fd, png) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const std::string reason = std::strerror(written ? errno : writeErrno);
+    ::unlink(temporary.c_str());
+    fail(file, reason);
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    fail(file, reason);
+  }
 }
 
 }  // namespace host

@@ -3,12 +3,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 namespace host {
 
+// A screenshot that could not be written; the message names the file and the reason.
+class ScreenshotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // `rgba` holds width x height RGBA8 pixels with the bottom row first, as OpenGL reads them back;
-// the file gets the top row first. False, with an error line, when the file cannot be written.
-bool writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+// the file gets the top row first. The PNG is written under a temporary name beside the file and
+// renamed over it when whole, so a full disk or a failed write never leaves a truncated image (an
+// earlier file of that name stays as it was). Throws ScreenshotError when it cannot be written.
+void writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace host

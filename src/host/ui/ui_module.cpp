@@ -51,11 +51,6 @@ const UiDrawList& UiModule::drawList() {
   return drawList_;
 }
 
-const UiDrawList& UiModule::backdropList() {
-  buildStaleLists();
-  return backdropList_;
-}
-
 void UiModule::render(Engine&) {
   if (painter_) painter_->drawUi(drawList_);
 }
@@ -165,7 +160,8 @@ std::optional<Vec2> UiModule::locate(Scene& scene, const std::string& path) {
       if (target) return;
       if (const Canvas* c = n.getComponent<Canvas>(); c && c->isRootCanvas()) target = n.find(path);
     });
-  if (!target) return std::nullopt;
+  // A hidden node takes no press: pressing where it would be would hit whatever shows there.
+  if (!target || !target->activeInHierarchy()) return std::nullopt;
   if (const UiRect* rect = target->getComponent<UiRect>()) return rect->screenCenter();
   return Vec2(target->position());
 }

@@ -45,16 +45,15 @@ class UiModule final : public FrameModule, private TextureSource {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
-  // What the last render step drew over the scene, and behind it. Without a painter (headless
-  // runs) the last render step's lists are built on the first ask.
+  // What the last render step drew over the scene. Without a painter (headless runs) the last
+  // render step's lists are built on the first ask.
   const UiDrawList& drawList();
-  const UiDrawList& backdropList();
 
   // Fills `list` with every active canvas of one layer, in drawing order.
   void buildDrawList(Scene& scene, UiDrawList& list, bool behindScene = false);
 
   // The screen-pixel centre of the UI node at `path` below a root canvas (each is tried in scene order);
-  // none when there is no canvas or no such node. Used by pointer scripts ("down @Start/Vibration").
+  // none when there is no canvas, no such node, or the node is inactive. Used by pointer scripts ("down @Start/Vibration").
   static std::optional<Vec2> locate(Scene& scene, const std::string& path);
 
  private:

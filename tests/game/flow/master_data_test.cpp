@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <string>
+
 #include "game/flow/master_data.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
@@ -87,15 +90,17 @@ TEST_F(MasterDataTest, SoundIsOnUnlessTheRecordSaysOff) {
   }
 }
 
-TEST_F(MasterDataTest, AbsentIntegersLoadAsZeroAndTheFirstDateSurvives) {
+TEST_F(MasterDataTest, AbsentCountersLoadAsTheirLeastAndTheFirstDateSurvives) {
   MasterData::DataSave();
   const auto first = MasterData::PlayerClass::startDateTime;
   store().deleteAll();
   store().setInt("vibration", 1);
   store().setString("startDateTime", MasterData::FormatDateTime(first));
   MasterData::PlayerClass::level = 5;
+  MasterData::PlayerClass::money = 5;
   MasterData::DataLoad();
-  EXPECT_EQ(MasterData::PlayerClass::level, 0);
+  EXPECT_EQ(MasterData::PlayerClass::level, 1);
+  EXPECT_EQ(MasterData::PlayerClass::money, 0);
   EXPECT_EQ(MasterData::PlayerClass::startDateTime, first);
   MasterData::DataSave();
   restart();
@@ -108,6 +113,8 @@ TEST_F(MasterDataTest, UnreadableDateIsReplacedByNowWithAnErrorLine) {
   host::LogCapture capture;
   store().setInt("vibration", 1);
   store().setInt("level", 4);
+  store().setInt("money", 0);
+  store().setInt("playNum", 0);
   store().setString("startDateTime", "yesterday");
   const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   MasterData::DataLoad();
@@ -115,6 +122,63 @@ TEST_F(MasterDataTest, UnreadableDateIsReplacedByNowWithAnErrorLine) {
   EXPECT_GE(MasterData::PlayerClass::startDateTime, before);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].find("saved startDateTime \"yesterday\" is not a date"), std::string::npos);
+}
+
+// A record edited by hand (or by a tool) loads what it can: each counter that is not a whole number
+// in range starts at its least value with an error line naming the key and the value, and the
+// other keys still load.
+TEST_F(MasterDataTest, CountersOutOfRangeOrOfAnotherTypeLoadAsTheirLeastWithAnErrorLine) {
+  struct Case {
+    const char* key;
+    const char* sql;  // the stored value, as SQL
+    std::int32_t loaded;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"level", "0", 1, "is 0,"},
+      {"level", "-3", 1, "is -3,"},
+      {"level", "'7'", 1, "is \"7\","},
+      {"level", "2.5", 1, "is 2.5,"},
+      {"level", "NULL", 1, "is NULL,"},
+      {"level", "4294967296", 1, "is 4294967296,"},
+      {"money", "-1", 0, "is -1,"},
+      {"money", "x'00ff'", 0, "is a blob of 2 bytes,"},
+      {"playNum", "'lots'", 0, "is \"lots\","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
+    engine.reset();
+    {
+      host::PrefsStore record(data.path());
+      record.setInt("vibration", 0);
+      record.setInt("level", 4);
+      record.setInt("money", 970);
+      record.setInt("playNum", 9);
+      record.setString("startDateTime", "2026/01/02 03:04:05");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = '" + c.key + "'";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    restart();
+
+    host::LogCapture capture;
+    ASSERT_TRUE(MasterData::DataCheck());
+    MasterData::DataLoad();
+    const std::map<std::string, std::int32_t> expected = {{"level", 4}, {"money", 970}, {"playNum", 9}};
+    for (const auto& [key, value] : expected) {
+      const std::int32_t loaded = key == "level" ? MasterData::PlayerClass::level
+                                  : key == "money" ? MasterData::PlayerClass::money
+                                                   : MasterData::PlayerClass::playNum;
+      EXPECT_EQ(loaded, key == c.key ? c.loaded : value) << key;
+    }
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(std::string("saved ") + c.key + " " + c.shown), std::string::npos)
+        << capture.lines()[0];
+    MasterData::DataSave();
+    EXPECT_EQ(store().getInt(c.key), c.loaded);
+  }
 }
 
 TEST(MasterDataDates, FormatAndParse) {

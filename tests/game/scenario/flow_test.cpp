@@ -1,6 +1,9 @@
 // The screen flow on the real scene: first launch, saves, ads, taps, retry, clear and miss.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "game/flow/master_data.h"
 #include "game/play/play_manager.h"
 #include "game_run.h"
@@ -233,6 +236,28 @@ TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
   ASSERT_TRUE(run.runUntil("ClearProcess", 40));
   EXPECT_EQ(textAt(run, "Clear/Clear"), "ステージクリア！");
   EXPECT_EQ(textAt(run, "Clear/Great"), "よくできました！");
+}
+
+// The counters stop at the largest value their stored form holds: a board hit, a play and a clear
+// at the limit keep it there instead of wrapping round to negative numbers.
+TEST(GameFlow, CountersAtTheLimitStayThere) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  test::TempDir data;
+  test::storeRecord(data, 1, kMax, kMax - 50, kMax);
+  {
+    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    run.frames(17);
+    run.play().Status.requiredNum = 1;
+    ASSERT_TRUE(run.runUntil("ClearProcess", 40));
+    ASSERT_TRUE(run.runUntil("StartProcess", 80));
+    EXPECT_EQ(MasterData::PlayerClass::money, kMax);
+    EXPECT_EQ(MasterData::PlayerClass::level, kMax);
+    EXPECT_EQ(MasterData::PlayerClass::playNum, kMax);
+  }
+  host::PrefsStore store(data.path());
+  EXPECT_EQ(store.getInt("money"), kMax);
+  EXPECT_EQ(store.getInt("level"), kMax);
+  EXPECT_EQ(store.getInt("playNum"), kMax);
 }
 
 TEST(GameFlow, ClosingDuringTheClearScreenKeepsTheLevelUp) {
