@@ -7,9 +7,9 @@ precision mediump float;
 
 in vec3 vWorldPosition;
 in vec3 vWorldNormal;
+flat in vec4 vColor;
 in vec3 vObjectPosition;
 
-uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
@@ -52,8 +52,8 @@ void main() {
   float wrapped = dot(n, toLight) * 0.5 + 0.5;
   vec3 ambient = uAmbientColor * mix(0.8, 1.1, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
-  vec3 lit = uColor.rgb * (ambient + uLightColor * wrapped * wrapped * 0.7) + rim * 0.6 * uLightColor;
+  vec3 lit = vColor.rgb * (ambient + uLightColor * wrapped * wrapped * 0.7) + rim * 0.6 * uLightColor;
 
   float edge = dissolved > 0.0 ? 1.0 - smoothstep(0.0, kBandWidth, value - dissolved) : 0.0;
-  fragColor = vec4(mix(lit, kEmber, edge), uColor.a);
+  fragColor = vec4(mix(lit, kEmber, edge), vColor.a);
 }

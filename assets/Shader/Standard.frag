@@ -5,8 +5,8 @@ precision mediump float;
 
 in vec3 vWorldPosition;
 in vec3 vWorldNormal;
+flat in vec4 vColor;
 
-uniform vec4 uColor;
 uniform vec3 uLightDirection;  // unit, the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
@@ -26,6 +26,6 @@ void main() {
   float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.12;
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
 
-  vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse * 0.7) + (highlight + rim * 0.6) * uLightColor;
-  fragColor = vec4(lit, uColor.a);
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse * 0.7) + (highlight + rim * 0.6) * uLightColor;
+  fragColor = vec4(lit, vColor.a);
 }

@@ -5,3 +5,16 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+
+#include <cstddef>
+
+namespace host {
+
+// Float vertex attribute `location` of the bound array buffer, enabled.
+inline void floatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace host

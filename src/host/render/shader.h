@@ -5,8 +5,10 @@
 //
 // What every mesh shader can rely on (GLSL ES 3.00 subset, written as "#version 330 core"):
 //   in   vec3 aPosition (location 0), vec3 aNormal (location 1)   object space
-//   uniform mat4 uModel, uViewProjection; mat3 uNormalMatrix      world = uModel * position
-//   uniform vec4 uColor; vec3 uLightDirection (unit, the way light travels), uLightColor, uAmbientColor
+//   in   mat4 aModel (locations 2-5), mat3 aNormalMatrix (6-8)    per instance; world = aModel * position
+//   in   vec4 aColor (location 9)                                  per instance, the material's colour
+//   uniform mat4 uViewProjection
+//   uniform vec3 uLightDirection (unit, the way light travels), uLightColor, uAmbientColor
 //   uniform vec3 uCameraPosition                                    world space
 //   uniform float uTime                                             scaled game time, seconds
 //   uniform float <name> for every float the material sets (the standard shader reads uRim)
