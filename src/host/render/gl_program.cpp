@@ -83,6 +83,7 @@ GlProgram* GlProgramCache::get(const std::shared_ptr<const Shader>& shader) {
   auto& slot = programs_[shader.get()];
   if (!slot) {
     slot = std::make_unique<GlProgram>(*shader);
+    slot->serial = ++made_;
     if (!slot->id()) Log::error("shader \"" + shader->path + "\": " + slot->error());
   }
   return slot->id() ? slot.get() : nullptr;

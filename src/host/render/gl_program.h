@@ -31,6 +31,9 @@ class GlProgram {
   GLint viewProjection = -1;
   GLint lightDirection = -1, lightColor = -1, ambientColor = -1, cameraPosition = -1;
   GLint texture = -1, alphaTexture = -1, look = -1, time = -1;
+  // Which program this cache made first, second, ...: an order for draws that is the same in every
+  // run (heap addresses are not, and coplanar faces show whichever is drawn first).
+  int serial = 0;
 
  private:
   GLuint id_ = 0;
@@ -46,6 +49,7 @@ class GlProgramCache {
 
  private:
   std::map<const Shader*, std::unique_ptr<GlProgram>> programs_;
+  int made_ = 0;
 };
 
 }  // namespace host

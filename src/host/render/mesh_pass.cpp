@@ -38,6 +38,7 @@ MeshPass::GpuMesh& MeshPass::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
   GpuMesh& gpu = meshes_[mesh.get()];
   if (gpu.vao) return gpu;
   gpu.source = mesh;
+  gpu.serial = ++meshesUploaded_;
   gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vertexBuffer);
@@ -79,8 +80,8 @@ bool MeshPass::sameBatch(const Item& a, const Item& b) {
 }
 
 bool MeshPass::batchBefore(const Item& a, const Item& b) {
-  if (a.program != b.program) return a.program < b.program;
-  if (a.mesh != b.mesh) return a.mesh < b.mesh;
+  if (a.program != b.program) return a.program->serial < b.program->serial;
+  if (a.mesh != b.mesh) return a.mesh->serial < b.mesh->serial;
   if (a.mirrored != b.mirrored) return b.mirrored;
   if (a.material == b.material) return false;
   return a.material->floats() < b.material->floats();

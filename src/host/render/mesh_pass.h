@@ -58,6 +58,7 @@ class MeshPass {
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::uint32_t serial = 0;  // upload order, for a sort that is the same in every run (see GlProgram::serial)
     std::weak_ptr<const Mesh> source;  // expired: the mesh is gone and its buffers can go too
   };
   // Per-instance attributes, locations 2-5 (model), 6-8 (normal matrix), 9 (colour).
@@ -82,6 +83,7 @@ class MeshPass {
   std::vector<Item> items_;
   std::vector<Instance> instances_;
   std::vector<GlProgram*> passPrograms_;  // the programs given this pass's shared uniforms
+  std::uint32_t meshesUploaded_ = 0;
   GLuint instanceBuffer_ = 0;
   bool instancing_ = true;
   MeshPassStats stats_;
