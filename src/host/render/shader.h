@@ -3,6 +3,9 @@
 // Shader/Standard.frag below the asset root. Loading only reads the text, so headless runs can swap
 // shaders too; the renderer compiles each shader the first time it draws with it.
 //
+// A line `#include "Lighting.glsl"` takes in that file from the shader's folder: the standard
+// light model (its uniforms and `vec3 litColor(albedo, normal, worldPosition)`) for every mesh shader.
+//
 // What every mesh shader can rely on (GLSL ES 3.00 subset, written as "#version 330 core"):
 //   in   vec3 aPosition (location 0), vec3 aNormal (location 1)   object space
 //   in   mat4 aModel (locations 2-5), mat3 aNormalMatrix (6-8)    per instance; world = aModel * position
@@ -24,7 +27,8 @@ struct Shader {
   std::string fragmentSource;
 };
 
-// Loaded once per file and shared; nullptr, with an error line, when either file is missing.
+// Loaded once per file and shared; nullptr, with an error line, when either file or a file it
+// includes is missing.
 std::shared_ptr<const Shader> loadShader(const std::string& path);
 
 }  // namespace host
