@@ -32,6 +32,8 @@ void MeshRenderer::describeFields(FieldVisitor& v) {
   v.field("color", color_);
   v.field("shader", shaderPath_);
   v.field("rim", rim_);
+  v.field("castShadow", castShadow_);
+  v.field("receiveShadow", receiveShadow_);
   shared_.reset();
 }
 

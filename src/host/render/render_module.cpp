@@ -10,6 +10,7 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/node.h"
+#include "host/render/blob_shadows.h"
 #include "host/render/camera.h"
 #include "host/render/gl.h"
 #include "host/render/gl_program.h"
@@ -98,6 +99,7 @@ struct RenderModule::State {
 
   GlProgramCache programs;
   MeshPass meshPass;
+  BlobShadows blobShadows;
   std::shared_ptr<const Shader> particleShader, uiShader;
   StreamBuffers particleBuffers, uiBuffers;
   std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
@@ -108,14 +110,6 @@ struct RenderModule::State {
   GLuint whiteTexture = 0;
   bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
   bool alive = true;          // false after shutdown: GL calls are no longer allowed
-
-  void drawMeshes(const Camera& camera, const Mat4& viewProjection, bool translucent) {
-    const Light* light = Light::main();
-    meshPass.draw({viewProjection, light ? light->direction() : kFallbackLightDirection,
-                   light ? light->radiance() : kFallbackLightColor, light ? light->ambient() : kFallbackAmbient,
-                   camera.node().position(), Engine::current().clock().time()},
-                  translucent, programs);
-  }
 
   // Builds the quads of one system's particles, each spanning `right` and `up` per unit of size.
   void drawParticles(const ParticleSystem& system, const Mat4& viewProjection, Vec3 right, Vec3 up) {
@@ -226,11 +220,21 @@ void RenderModule::render(Engine& engine) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  s.drawMeshes(*camera, viewProjection, false);
-  // Translucent meshes and particles test against the opaque depth but do not write it.
+  const Light* light = Light::main();
+  const MeshPass::Uniforms meshUniforms{viewProjection,
+                                        light ? light->direction() : kFallbackLightDirection,
+                                        light ? light->radiance() : kFallbackLightColor,
+                                        light ? light->ambient() : kFallbackAmbient,
+                                        camera->node().position(),
+                                        engine.clock().time()};
+  s.meshPass.draw(meshUniforms, false, s.programs);
+  // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
   useBlend(ParticleSettings::Blend::Alpha);
-  s.drawMeshes(*camera, viewProjection, true);
+  glDisable(GL_CULL_FACE);
+  s.blobShadows.draw(viewProjection, meshUniforms.lightDirection, s.programs);
+  glEnable(GL_CULL_FACE);
+  s.meshPass.draw(meshUniforms, true, s.programs);
   glDisable(GL_CULL_FACE);
   const Vec3 right = camera->node().right(), up = camera->node().up();
   for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
@@ -244,6 +248,7 @@ void RenderModule::shutdown(Engine&) {
   State& s = *state_;
   if (!s.alive) return;
   s.meshPass.destroy();
+  s.blobShadows.destroy();
   s.programs.clear();
   for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.id);
   s.textures.clear();
@@ -254,6 +259,7 @@ void RenderModule::shutdown(Engine&) {
 }
 
 const MeshPassStats& RenderModule::meshStats() const { return state_->meshPass.stats(); }
+int RenderModule::shadowsDrawn() const { return state_->blobShadows.drawn(); }
 void RenderModule::setInstancing(bool on) { state_->meshPass.setInstancing(on); }
 
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {

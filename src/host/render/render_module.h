@@ -28,6 +28,7 @@ class RenderModule final : public FrameModule, public UiPainter {
 
   // What the mesh passes of the last rendered frame did (draw calls, drawn and culled renderers).
   const MeshPassStats& meshStats() const;
+  int shadowsDrawn() const;  // blob shadows of the last rendered frame
   // On by default; off draws each renderer on its own (tests compare the two pictures).
   void setInstancing(bool on);
 
