@@ -20,7 +20,15 @@ vec3 litColor(vec3 albedo, vec3 n, vec3 worldPosition) {
   vec3 ambient = uAmbientColor * mix(kGroundTint, kSkyTint, n.y * 0.5 + 0.5) * 1.1;
   // Where the key light fades, the surface colour tends to its own square: darker and more saturated.
   vec3 base = mix(albedo * albedo, albedo, 0.65 + 0.35 * key);
-  float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.16 * key;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim * (0.4 + 0.6 * key);
+  // Powers by multiplication: pow() is exp2(log2()), a long polynomial per pixel on a software renderer.
+  float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+  h *= h;
+  h *= h;
+  h *= h;
+  h *= h;
+  h *= h;  // h^32
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float highlight = h * 0.16 * key;
+  float rim = edge * edge * edge * uRim * (0.4 + 0.6 * key);
   return base * (ambient + uLightColor * key * 0.75) + (highlight + rim * 0.5) * uLightColor;
 }
