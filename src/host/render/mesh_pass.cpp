@@ -157,6 +157,7 @@ void MeshPass::draw(const Uniforms& uniforms, bool translucent, GlProgramCache& 
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
     stats_.drawn += count;
+    stats_.triangles += count * (batch.mesh->indexCount / 3);
     first = end;
   }
   if (mirrored) glFrontFace(GL_CCW);

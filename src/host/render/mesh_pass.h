@@ -28,6 +28,7 @@ struct MeshPassStats {
   int drawCalls = 0;  // glDraw* calls of mesh batches
   int drawn = 0;      // renderers drawn
   int culled = 0;     // active renderers left out because their box is outside the view
+  int triangles = 0;  // of the renderers drawn, before back faces are culled
 };
 
 class MeshPass {
