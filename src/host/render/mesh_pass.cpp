@@ -83,8 +83,9 @@ bool MeshPass::batchBefore(const Item& a, const Item& b) {
   if (a.program != b.program) return a.program->serial < b.program->serial;
   if (a.mesh != b.mesh) return a.mesh->serial < b.mesh->serial;
   if (a.mirrored != b.mirrored) return b.mirrored;
-  if (a.material == b.material) return false;
-  return a.material->floats() < b.material->floats();
+  if (a.material != b.material && a.material->floats() != b.material->floats())
+    return a.material->floats() < b.material->floats();
+  return a.order < b.order;
 }
 
 // GL state is only set when it changes from one batch to the next; the pass starts from nothing
@@ -108,10 +109,12 @@ void MeshPass::draw(const Uniforms& uniforms, bool translucent, GlProgramCache& 
     }
     const glm::mat3 linear(model);
     items_.push_back({program, &gpuMesh(mesh), &material, glm::determinant(linear) < 0,
+                      static_cast<std::uint32_t>(items_.size()),
                       {model, glm::transpose(glm::inverse(linear)), material.color()}});
   }
   if (items_.empty()) return;
-  if (!translucent) std::stable_sort(items_.begin(), items_.end(), batchBefore);
+  // std::sort, not std::stable_sort: the stable one takes a scratch buffer from the heap every call.
+  if (!translucent) std::sort(items_.begin(), items_.end(), batchBefore);
 
   instances_.clear();
   for (const Item& item : items_) instances_.push_back(item.instance);

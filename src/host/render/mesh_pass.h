@@ -73,6 +73,7 @@ class MeshPass {
     const GpuMesh* mesh;
     const Material* material;
     bool mirrored;  // a mirroring scale: front faces wind the other way
+    std::uint32_t order;  // place in the renderer list: the last key, so the sort needs no stable pass
     Instance instance;
   };
 
