@@ -85,6 +85,7 @@ bool MeshPass::batchBefore(const Item& a, const Item& b) {
   if (a.mirrored != b.mirrored) return b.mirrored;
   if (a.material != b.material && a.material->floats() != b.material->floats())
     return a.material->floats() < b.material->floats();
+  if (a.depth != b.depth) return a.depth < b.depth;
   return a.order < b.order;
 }
 
@@ -103,18 +104,32 @@ void MeshPass::draw(const Uniforms& uniforms, bool translucent, GlProgramCache& 
     if (!program) continue;
     const std::shared_ptr<const Mesh>& mesh = filter->sharedMesh();
     const Mat4& model = renderer->node().localToWorld();
-    if (!view.mayShow(transformedBounds(mesh->bounds, model))) {
+    const Bounds box = transformedBounds(mesh->bounds, model);
+    if (!view.mayShow(box)) {
       ++stats_.culled;
       continue;
     }
     const glm::mat3 linear(model);
     items_.push_back({program, &gpuMesh(mesh), &material, glm::determinant(linear) < 0,
                       static_cast<std::uint32_t>(items_.size()),
+                      (uniforms.viewProjection * Vec4(box.center, 1)).w, glm::length(box.extents),
                       {model, glm::transpose(glm::inverse(linear)), material.color()}});
   }
   if (items_.empty()) return;
   // std::sort, not std::stable_sort: the stable one takes a scratch buffer from the heap every call.
   if (!translucent) std::sort(items_.begin(), items_.end(), batchBefore);
+  batches_.clear();
+  for (std::size_t first = 0; first < items_.size();) {
+    Batch batch{first, first + 1, items_[first].size};
+    if (instancing_)
+      for (; batch.end < items_.size() && sameBatch(items_[first], items_[batch.end]); ++batch.end)
+        batch.size = std::max(batch.size, items_[batch.end].size);
+    batches_.push_back(batch);
+    first = batch.end;
+  }
+  if (!translucent)
+    std::sort(batches_.begin(), batches_.end(),
+              [](const Batch& a, const Batch& b) { return a.size != b.size ? a.size < b.size : a.first < b.first; });
 
   instances_.clear();
   for (const Item& item : items_) instances_.push_back(item.instance);
@@ -126,10 +141,7 @@ void MeshPass::draw(const Uniforms& uniforms, bool translucent, GlProgramCache& 
   GlProgram* boundProgram = nullptr;
   bool mirrored = false;
   glFrontFace(GL_CCW);
-  for (std::size_t first = 0; first < items_.size();) {
-    std::size_t end = first + 1;
-    if (instancing_)
-      while (end < items_.size() && sameBatch(items_[first], items_[end])) ++end;
+  for (const auto& [first, end, size] : batches_) {
     const Item& batch = items_[first];
     if (batch.mirrored != mirrored) glFrontFace((mirrored = batch.mirrored) ? GL_CW : GL_CCW);
     GlProgram& p = *batch.program;
@@ -161,7 +173,6 @@ void MeshPass::draw(const Uniforms& uniforms, bool translucent, GlProgramCache& 
     ++stats_.drawCalls;
     stats_.drawn += count;
     stats_.triangles += count * (batch.mesh->indexCount / 3);
-    first = end;
   }
   if (mirrored) glFrontFace(GL_CCW);
 }

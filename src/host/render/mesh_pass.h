@@ -74,7 +74,13 @@ class MeshPass {
     const Material* material;
     bool mirrored;  // a mirroring scale: front faces wind the other way
     std::uint32_t order;  // place in the renderer list: the last key, so the sort needs no stable pass
+    float depth;          // of the box centre along the view
+    float size;           // half the diagonal of the world box
     Instance instance;
+  };
+  struct Batch {
+    std::size_t first, end;  // items [first, end)
+    float size;              // of its largest item
   };
 
   GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
@@ -83,6 +89,7 @@ class MeshPass {
 
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Item> items_;
+  std::vector<Batch> batches_;
   std::vector<Instance> instances_;
   std::vector<GlProgram*> passPrograms_;  // the programs given this pass's shared uniforms
   std::uint32_t meshesUploaded_ = 0;
