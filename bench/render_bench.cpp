@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "host/node.h"
 #include "host/render/particle_system.h"
+#include "host/render/render_module.h"
 #include "temp_dir.h"
 
 namespace {
@@ -31,7 +32,20 @@ void BM_PlayScreenFrameOffscreen(benchmark::State& state) {
   app::Session session(app::parseCommandLine({"--offscreen", "--autoplay", "--screen", "540x960", "--dt", "0.0333333",
                                               "--seed", "3", "--data-dir", data.path().string()}));
   for (int i = 0; i < kWarmUpFrames; ++i) session.engine().runFrame();
-  for (auto _ : state) session.engine().runFrame();
+  const host::RenderModule& renderer = *session.engine().findModule<host::RenderModule>();
+  double drawCalls = 0, drawn = 0, culled = 0, triangles = 0;
+  for (auto _ : state) {
+    session.engine().runFrame();
+    drawCalls += renderer.meshStats().drawCalls;
+    drawn += renderer.meshStats().drawn;
+    culled += renderer.meshStats().culled;
+    triangles += renderer.meshStats().triangles;
+  }
+  // Per frame: mesh draw calls, and the renderers they drew and left out as off screen.
+  state.counters["meshDrawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+  state.counters["meshesDrawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+  state.counters["meshesCulled"] = benchmark::Counter(culled, benchmark::Counter::kAvgIterations);
+  state.counters["meshTriangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayScreenFrameOffscreen)->Iterations(450)->Unit(benchmark::kMillisecond)->UseRealTime();
 

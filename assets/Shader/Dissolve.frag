@@ -1,5 +1,5 @@
 #version 330 core
-// The standard lighting with a dissolve that runs by itself: over a cycle of kCycleSeconds of
+// The standard light model (Lighting.glsl) with a dissolve that runs by itself: over a cycle of kCycleSeconds of
 // scaled game time the model burns away from scattered spots until most of it is
 // gone, then grows back, with a glowing band along the cut. Fragments whose noise value lies below
 // the dissolved share are cut away.
@@ -7,14 +7,11 @@ precision mediump float;
 
 in vec3 vWorldPosition;
 in vec3 vWorldNormal;
+flat in vec4 vColor;
 in vec3 vObjectPosition;
 
-uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientColor;
-uniform vec3 uCameraPosition;
-uniform float uRim;
+#include "Lighting.glsl"
+
 uniform float uTime;  // scaled game time, seconds
 
 out vec4 fragColor;
@@ -46,14 +43,8 @@ void main() {
   float value = noise(vObjectPosition);
   if (value < dissolved) discard;
 
-  vec3 n = normalize(vWorldNormal);
-  vec3 toLight = -uLightDirection;
-  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-  float wrapped = dot(n, toLight) * 0.5 + 0.5;
-  vec3 ambient = uAmbientColor * mix(0.8, 1.1, n.y * 0.5 + 0.5);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
-  vec3 lit = uColor.rgb * (ambient + uLightColor * wrapped * wrapped * 0.7) + rim * 0.6 * uLightColor;
+  vec3 lit = litColor(vColor.rgb, normalize(vWorldNormal), vWorldPosition);
 
   float edge = dissolved > 0.0 ? 1.0 - smoothstep(0.0, kBandWidth, value - dissolved) : 0.0;
-  fragColor = vec4(mix(lit, kEmber, edge), uColor.a);
+  fragColor = vec4(mix(lit, kEmber, edge), vColor.a);
 }

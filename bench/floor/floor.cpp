@@ -16,15 +16,15 @@
 
 namespace {
 
-SDL_Window* openWindow(bool offscreen, int samples) {
+SDL_Window* openWindow(bool offscreen) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   return SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
@@ -62,13 +62,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 3;
   }
-  SDL_Window* window = openWindow(offscreen, 4);
+  SDL_Window* window = openWindow(offscreen);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    if (window) SDL_DestroyWindow(window);
-    window = openWindow(offscreen, 0);
-    context = window ? SDL_GL_CreateContext(window) : nullptr;
-  }
   if (!context) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 3;

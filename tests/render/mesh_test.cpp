@@ -7,10 +7,12 @@
 #include <vector>
 #include <ostream>
 
+#include "host/log.h"
 #include "host/node.h"
 #include "host/render/mesh_filter.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/primitive_mesh.h"
+#include "host/render/shader.h"
 #include "test_support.h"
 
 namespace {
@@ -270,6 +272,24 @@ TEST(MeshRendererMaterial, OwnCopyOnFirstAccessLeavesTheSharedOneAlone) {
   EXPECT_EQ(b.drawnMaterial().shader()->path, "Shader/Standard");
   EXPECT_EQ(b.drawnMaterial().getFloat("uDissolve"), 0.0f);
   EXPECT_EQ(a.drawnMaterial().getFloat("uRim"), b.drawnMaterial().getFloat("uRim")) << "the copy keeps the settings";
+}
+
+TEST(ShaderResource, IncludeLinesTakeInTheFileBesideTheShaderAndAMissingOneIsAnError) {
+  test::HeadlessEngine h;
+  host::LogCapture log;
+  h.assets.write("Shader/Common.glsl", "float shared;");
+  h.assets.write("Shader/Lit.vert", "#version 330 core\n#include \"Common.glsl\"\nvoid main() {}\n");
+  h.assets.write("Shader/Lit.frag", "#include \"Common.glsl\"\nvoid main() {}");
+  const auto lit = host::loadShader("Shader/Lit");
+  ASSERT_TRUE(lit);
+  EXPECT_EQ(lit->vertexSource, "#version 330 core\nfloat shared;\nvoid main() {}\n");
+  EXPECT_EQ(lit->fragmentSource, "float shared;\nvoid main() {}");
+
+  h.assets.write("Shader/Broken.vert", "void main() {}");
+  h.assets.write("Shader/Broken.frag", "#include \"Gone.glsl\"\nvoid main() {}");
+  EXPECT_FALSE(host::loadShader("Shader/Broken"));
+  EXPECT_TRUE(log.contains("shader \"Shader/Broken\": cannot read the included file \"Gone.glsl\""))
+      << (log.lines().empty() ? "no log line" : log.lines().back());
 }
 
 }  // namespace

@@ -58,23 +58,23 @@ TEST_F(ReferenceScene, ShowsEachShapeInItsPlaceAndColour) {
   const test::Screenshot& shot = *early_;
   // The camera's clear colour above the floor, and the lit floor in front.
   expectColor(shot, 60, 880, {140, 199, 235}, "sky");
-  expectColor(shot, 270, 150, {247, 234, 224}, "floor");
+  expectColor(shot, 270, 150, {248, 236, 234}, "floor");
   // Left to right as +X runs: the orange box, the green sphere, the blue capsule. A mirrored
   // view (a wrong Z flip) or a broken model transform moves them off these pixels.
-  expectColor(shot, 110, 370, {179, 81, 62}, "box front face");
-  expectColor(shot, 270, 396, {109, 209, 118}, "sphere centre");
-  expectColor(shot, 426, 423, {73, 116, 212}, "capsule centre");
+  expectColor(shot, 110, 370, {179, 68, 51}, "box front face");
+  expectColor(shot, 270, 396, {105, 210, 114}, "sphere centre");
+  expectColor(shot, 426, 423, {67, 107, 212}, "capsule centre");
   // Between the shapes the floor shows: each shape has its size, not more.
-  expectColor(shot, 200, 300, {247, 234, 224}, "floor between box and sphere");
+  expectColor(shot, 200, 300, {248, 236, 234}, "floor between box and sphere");
 }
 
 TEST_F(ReferenceScene, LightsTheSideFacingTheSun) {
   // The sun shines from the upper right, in front: the sphere's upper right is bright, its lower
-  // left in soft shade, and the shade is still well above black (ambient light).
+  // left in soft shade that keeps the green's hue, well above black (ambient light).
   const test::Screenshot& shot = *early_;
   const Rgb lit = shot.at(300, 430), shade = shot.at(240, 360);
-  expectColor(shot, 300, 430, {123, 241, 133}, "sphere, lit side");
-  expectColor(shot, 240, 360, {65, 131, 76}, "sphere, shaded side");
+  expectColor(shot, 300, 430, {129, 254, 143}, "sphere, lit side");
+  expectColor(shot, 240, 360, {55, 120, 60}, "sphere, shaded side");
   EXPECT_GT(brightness(lit), brightness(shade) + 150);
   EXPECT_GT(brightness(shade), 150);
 }
@@ -84,15 +84,15 @@ TEST_F(ReferenceScene, DrawsTheParticleBurstAndLetsItDieOut) {
   EXPECT_EQ(particlePixels(*late_, 190, 540, 350, 700), 0);
   expectColor(*late_, 270, 620, {140, 199, 235}, "sky where the burst was");
   // The rest of the scene is unchanged by then.
-  expectColor(*late_, 270, 396, {109, 209, 118}, "sphere centre");
+  expectColor(*late_, 270, 396, {105, 210, 114}, "sphere centre");
 }
 
 TEST(OffscreenRun, ScreenshotHasTheScreenSizeAndTheSceneScalesWithIt) {
   const test::Screenshot half = test::renderOffscreen(2, {"--scene", "RenderTest", "--screen", "270x480"});
   ASSERT_EQ(half.width, 270);
   ASSERT_EQ(half.height, 480);
-  expectColor(half, 135, 198, {109, 209, 118}, "sphere centre at half size");
-  expectColor(half, 55, 185, {179, 81, 62}, "box front face at half size");
+  expectColor(half, 135, 198, {105, 210, 114}, "sphere centre at half size");
+  expectColor(half, 55, 185, {179, 68, 51}, "box front face at half size");
 }
 
 }  // namespace

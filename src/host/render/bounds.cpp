@@ -14,4 +14,12 @@ void Bounds::encapsulate(const Bounds& other) {
   encapsulate(other.center + other.extents);
 }
 
+Bounds transformedBounds(const Bounds& local, const Mat4& toWorld) {
+  // Each world axis spans the sum of the local extents' absolute projections onto it.
+  const glm::mat3 linear(toWorld);
+  Vec3 extents{0, 0, 0};
+  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(linear[axis] * local.extents[axis]);
+  return Bounds{Vec3(toWorld * Vec4(local.center, 1)), extents};
+}
+
 }  // namespace host

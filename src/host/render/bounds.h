@@ -23,4 +23,7 @@ struct Bounds {
   void encapsulate(const Bounds& other);
 };
 
+// The world box around a local box as `toWorld` places it: the box around its eight transformed corners.
+Bounds transformedBounds(const Bounds& local, const Mat4& toWorld);
+
 }  // namespace host

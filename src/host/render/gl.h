@@ -11,6 +11,8 @@
 #include <GL/glcorearb.h>
 #endif
 
+#include <cstddef>
+
 namespace host {
 
 struct GlContextKind {
@@ -25,5 +27,12 @@ inline constexpr GlContextKind kGlContextKind = {true, 3, 0, "#version 300 es"};
 #else
 inline constexpr GlContextKind kGlContextKind = {false, 3, 3, "#version 330 core"};
 #endif
+
+// Float vertex attribute `location` of the bound array buffer, enabled.
+inline void floatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/render/gl_program.h"
 
+#include "host/log.h"
+
 namespace host {
 namespace {
 
@@ -60,10 +62,7 @@ GlProgram::GlProgram(const Shader& shader) {
     return;
   }
   id_ = program;
-  model = glGetUniformLocation(id_, "uModel");
   viewProjection = glGetUniformLocation(id_, "uViewProjection");
-  normalMatrix = glGetUniformLocation(id_, "uNormalMatrix");
-  color = glGetUniformLocation(id_, "uColor");
   lightDirection = glGetUniformLocation(id_, "uLightDirection");
   lightColor = glGetUniformLocation(id_, "uLightColor");
   ambientColor = glGetUniformLocation(id_, "uAmbientColor");
@@ -85,6 +84,17 @@ GLint GlProgram::uniform(std::string_view name) {
   const GLint location = glGetUniformLocation(id_, key.c_str());
   named_.emplace_back(key, location);
   return location;
+}
+
+GlProgram* GlProgramCache::get(const std::shared_ptr<const Shader>& shader) {
+  if (!shader) return nullptr;
+  auto& slot = programs_[shader.get()];
+  if (!slot) {
+    slot = std::make_unique<GlProgram>(*shader);
+    slot->serial = ++made_;
+    if (!slot->id()) Log::error("shader \"" + shader->path + "\": " + slot->error());
+  }
+  return slot->id() ? slot.get() : nullptr;
 }
 
 }  // namespace host

@@ -2,6 +2,8 @@
 // A linked GLSL program with the uniform locations the renderer sets on every draw, and a small
 // cache for the named floats that materials add.
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,14 +28,28 @@ class GlProgram {
   // -1 when the program has no such active uniform (setting it is then a no-op in GL).
   GLint uniform(std::string_view name);
 
-  GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
+  GLint viewProjection = -1;
   GLint lightDirection = -1, lightColor = -1, ambientColor = -1, cameraPosition = -1;
   GLint texture = -1, alphaTexture = -1, look = -1, time = -1;
+  // Which program this cache made first, second, ...: an order for draws that is the same in every
+  // run (heap addresses are not, and coplanar faces show whichever is drawn first).
+  int serial = 0;
 
  private:
   GLuint id_ = 0;
   std::string error_;
   std::vector<std::pair<std::string, GLint>> named_;
+};
+
+// Each shader's program, compiled on first use; a shader that fails logs once and draws nothing.
+class GlProgramCache {
+ public:
+  GlProgram* get(const std::shared_ptr<const Shader>& shader);
+  void clear() { programs_.clear(); }
+
+ private:
+  std::map<const Shader*, std::unique_ptr<GlProgram>> programs_;
+  int made_ = 0;
 };
 
 }  // namespace host

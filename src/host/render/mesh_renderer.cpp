@@ -32,6 +32,8 @@ void MeshRenderer::describeFields(FieldVisitor& v) {
   v.field("color", color_);
   v.field("shader", shaderPath_);
   v.field("rim", rim_);
+  v.field("castShadow", castShadow_);
+  v.field("receiveShadow", receiveShadow_);
   shared_.reset();
 }
 
@@ -46,20 +48,9 @@ Material& MeshRenderer::material() {
 }
 
 Bounds MeshRenderer::bounds() const {
-  Bounds out{node().position(), {0, 0, 0}};
   const MeshFilter* filter = node().getComponent<MeshFilter>();
-  if (!filter) return out;
-  const Bounds local = filter->localBounds();
-  const Mat4& toWorld = node().localToWorld();
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-    const Vec3 world = Vec3(toWorld * Vec4(local.center + sign * local.extents, 1));
-    if (corner == 0)
-      out = Bounds{world, {0, 0, 0}};
-    else
-      out.encapsulate(world);
-  }
-  return out;
+  if (!filter) return Bounds{node().position(), {0, 0, 0}};
+  return transformedBounds(filter->localBounds(), node().localToWorld());
 }
 
 }  // namespace host

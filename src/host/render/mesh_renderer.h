@@ -1,7 +1,11 @@
 #pragma once
 // Draws the node's MeshFilter mesh with a material: a colour and a shader resource, lit by the
 // scene's directional light. Scene data:
-//   {"type": "MeshRenderer", "color": [1, 0.4, 0.3, 1], "shader": "Shader/Standard", "rim": 0.35}
+//   {"type": "MeshRenderer", "color": [1, 0.4, 0.3, 1], "shader": "Shader/Standard", "rim": 0.35,
+//    "castShadow": true, "receiveShadow": false}
+// A caster lays a soft blob shadow, the size of its box, on the top face of the highest receiver
+// below it (see BlobShadows). Mark the base part of an object, not every part of it: each caster
+// lays a blob of its own, and blobs that overlap darken each other.
 
 #include <memory>
 #include <string>
@@ -30,10 +34,15 @@ class MeshRenderer final : public Component {
   // without a MeshFilter, an empty box at the node's position.
   Bounds bounds() const;
 
+  bool castsShadow() const { return castShadow_; }
+  bool receivesShadow() const { return receiveShadow_; }
+
  private:
   Color color_{1, 1, 1, 1};
   std::string shaderPath_ = "Shader/Standard";
   float rim_ = 0.35f;  // strength of the bright edge the standard shader adds to silhouettes
+  bool castShadow_ = false;
+  bool receiveShadow_ = false;
   mutable std::shared_ptr<const Material> shared_;
   std::unique_ptr<Material> own_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,13 +10,13 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/node.h"
+#include "host/render/blob_shadows.h"
 #include "host/render/camera.h"
 #include "host/render/gl.h"
 #include "host/render/gl_program.h"
 #include "host/render/instance_list.h"
 #include "host/render/light.h"
-#include "host/render/mesh_filter.h"
-#include "host/render/mesh_renderer.h"
+#include "host/render/mesh_pass.h"
 #include "host/render/particle_system.h"
 #include "host/render/window_module.h"
 
@@ -28,12 +27,6 @@ namespace {
 const Vec3 kFallbackLightDirection = glm::normalize(Vec3{0.35f, -0.8f, 0.5f});
 const Vec3 kFallbackLightColor{0.95f, 0.93f, 0.9f};
 const Vec3 kFallbackAmbient{0.42f, 0.45f, 0.52f};
-
-struct GpuMesh {
-  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-  GLsizei indexCount = 0;
-  std::weak_ptr<const Mesh> source;  // expired: the mesh is gone and its buffers can go too
-};
 
 struct ParticleVertex {
   Vec3 position;
@@ -56,12 +49,6 @@ struct StreamBuffers {
     *this = {};
   }
 };
-
-void floatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset) {
-  glEnableVertexAttribArray(location);
-  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                        reinterpret_cast<const void*>(offset));
-}
 
 bool underCanvas(const Node& node) {
   for (const Node* n = &node; n; n = n->parent())
@@ -110,134 +97,26 @@ struct RenderModule::State {
     bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
   };
 
-  std::unordered_map<const Mesh*, GpuMesh> meshes;
-  std::map<const Shader*, std::unique_ptr<GlProgram>> programs;
+  GlProgramCache programs;
+  MeshPass meshPass;
+  BlobShadows blobShadows;
   std::shared_ptr<const Shader> particleShader, uiShader;
   StreamBuffers particleBuffers, uiBuffers;
   std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
   std::vector<ParticleSystem::Billboard> billboards;
   std::vector<ParticleVertex> particleVertices;
-  std::vector<GlProgram*> passPrograms;  // the programs given this mesh pass's shared uniforms
   std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
   GLuint whiteTexture = 0;
   bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
   bool alive = true;          // false after shutdown: GL calls are no longer allowed
 
-  GlProgram* program(const std::shared_ptr<const Shader>& shader) {
-    if (!shader) return nullptr;
-    auto& slot = programs[shader.get()];
-    if (!slot) {
-      slot = std::make_unique<GlProgram>(*shader);
-      if (!slot->id()) Log::error("shader \"" + shader->path + "\": " + slot->error());
-    }
-    return slot->id() ? slot.get() : nullptr;
-  }
-
-  GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
-    GpuMesh& gpu = meshes[mesh.get()];
-    if (gpu.vao) return gpu;
-    gpu.source = mesh;
-    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vertexBuffer);
-    glGenBuffers(1, &gpu.indexBuffer);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
-                 mesh->vertices.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
-    return gpu;
-  }
-
-  void dropUnusedMeshes() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (!it->second.source.expired()) {
-        ++it;
-        continue;
-      }
-      glDeleteBuffers(1, &it->second.vertexBuffer);
-      glDeleteBuffers(1, &it->second.indexBuffer);
-      glDeleteVertexArrays(1, &it->second.vao);
-      it = meshes.erase(it);
-    }
-  }
-
-  // The uniforms every draw of a pass shares. A program keeps its uniforms, so each program gets
-  // them once per pass; the software renderer pays for every uniform call of every draw.
-  struct PassUniforms {
-    Mat4 viewProjection;
-    Vec3 lightDirection, lightColor, ambient, eye;
-    float time = 0;  // scaled game time in seconds, for shaders that animate by themselves (the dissolve)
-  };
-
-  void setPassUniforms(GlProgram& p, const PassUniforms& pass) {
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniform3fv(p.lightDirection, 1, glm::value_ptr(pass.lightDirection));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(pass.lightColor));
-    glUniform3fv(p.ambientColor, 1, glm::value_ptr(pass.ambient));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.eye));
-    glUniform1f(p.time, pass.time);
-  }
-
-  // GL state is only set when it changes from one draw to the next; the pass starts from nothing
-  // known, since other passes (the UI, the debug GUI) run in between.
-  void drawMeshes(const Camera& camera, const Mat4& viewProjection, bool translucent) {
-    const Light* light = Light::main();
-    const PassUniforms pass{viewProjection,
-                            light ? light->direction() : kFallbackLightDirection,
-                            light ? light->radiance() : kFallbackLightColor,
-                            light ? light->ambient() : kFallbackAmbient,
-                            camera.node().position(),
-                            Engine::current().clock().time()};
-    passPrograms.clear();
-    GlProgram* boundProgram = nullptr;
-    GLuint boundVao = 0;
-    GLenum frontFace = GL_CCW;
-    glFrontFace(frontFace);
-    for (MeshRenderer* renderer : InstanceList<MeshRenderer>::all()) {
-      if (!renderer->isActiveAndEnabled()) continue;
-      const MeshFilter* filter = renderer->node().getComponent<MeshFilter>();
-      if (!filter) continue;
-      const Material& material = renderer->drawnMaterial();
-      if ((material.color().a < 1.0f) != translucent) continue;
-      GlProgram* p = program(material.shader());
-      if (!p) continue;
-      const Mat4& model = renderer->node().localToWorld();
-      const glm::mat3 linear(model);
-      // A mirroring scale turns the winding around; keep front faces front.
-      const GLenum wantedFrontFace = glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
-      if (wantedFrontFace != frontFace) glFrontFace(frontFace = wantedFrontFace);
-      if (p != boundProgram) {
-        glUseProgram(p->id());
-        boundProgram = p;
-        if (std::find(passPrograms.begin(), passPrograms.end(), p) == passPrograms.end()) {
-          setPassUniforms(*p, pass);
-          passPrograms.push_back(p);
-        }
-      }
-      glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
-      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(p->color, 1, glm::value_ptr(material.color()));
-      for (const auto& [name, value] : material.floats()) glUniform1f(p->uniform(name), value);
-      const GpuMesh& gpu = gpuMesh(filter->sharedMesh());
-      if (gpu.vao != boundVao) glBindVertexArray(boundVao = gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
-    if (frontFace != GL_CCW) glFrontFace(GL_CCW);
-  }
-
   // Builds the quads of one system's particles, each spanning `right` and `up` per unit of size.
   void drawParticles(const ParticleSystem& system, const Mat4& viewProjection, Vec3 right, Vec3 up) {
     billboards.clear();
     system.appendBillboards(billboards);
     if (billboards.empty()) return;
-    GlProgram* p = program(particleShader);
+    GlProgram* p = programs.get(particleShader);
     if (!p) return;
     particleVertices.clear();
     static constexpr Vec2 kCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -318,7 +197,7 @@ void RenderModule::render(Engine& engine) {
   State& s = *state_;
   if (!s.alive) return;
   s.overlayDrawn = false;
-  s.dropUnusedMeshes();
+  s.meshPass.beginFrame();
   const Application& app = engine.app();
   const int width = app.screenWidth(), height = app.screenHeight();
   glViewport(0, 0, width, height);
@@ -341,11 +220,21 @@ void RenderModule::render(Engine& engine) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  s.drawMeshes(*camera, viewProjection, false);
-  // Translucent meshes and particles test against the opaque depth but do not write it.
+  const Light* light = Light::main();
+  const MeshPass::Uniforms meshUniforms{viewProjection,
+                                        light ? light->direction() : kFallbackLightDirection,
+                                        light ? light->radiance() : kFallbackLightColor,
+                                        light ? light->ambient() : kFallbackAmbient,
+                                        camera->node().position(),
+                                        engine.clock().time()};
+  s.meshPass.draw(meshUniforms, false, s.programs);
+  // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
   useBlend(ParticleSettings::Blend::Alpha);
-  s.drawMeshes(*camera, viewProjection, true);
+  glDisable(GL_CULL_FACE);
+  s.blobShadows.draw(viewProjection, meshUniforms.lightDirection, s.programs);
+  glEnable(GL_CULL_FACE);
+  s.meshPass.draw(meshUniforms, true, s.programs);
   glDisable(GL_CULL_FACE);
   const Vec3 right = camera->node().right(), up = camera->node().up();
   for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
@@ -358,12 +247,8 @@ void RenderModule::render(Engine& engine) {
 void RenderModule::shutdown(Engine&) {
   State& s = *state_;
   if (!s.alive) return;
-  for (auto& [mesh, gpu] : s.meshes) {
-    glDeleteBuffers(1, &gpu.vertexBuffer);
-    glDeleteBuffers(1, &gpu.indexBuffer);
-    glDeleteVertexArrays(1, &gpu.vao);
-  }
-  s.meshes.clear();
+  s.meshPass.destroy();
+  s.blobShadows.destroy();
   s.programs.clear();
   for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.id);
   s.textures.clear();
@@ -372,6 +257,10 @@ void RenderModule::shutdown(Engine&) {
   s.uiBuffers.destroy();
   s.alive = false;
 }
+
+const MeshPassStats& RenderModule::meshStats() const { return state_->meshPass.stats(); }
+int RenderModule::shadowsDrawn() const { return state_->blobShadows.drawn(); }
+void RenderModule::setInstancing(bool on) { state_->meshPass.setInstancing(on); }
 
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {
   State& s = *state_;
@@ -420,7 +309,7 @@ void RenderModule::drawUi(const UiDrawList& list) {
 
 void RenderModule::drawUiList(const UiDrawList& list) {
   State& s = *state_;
-  GlProgram* p = s.program(s.uiShader);
+  GlProgram* p = s.programs.get(s.uiShader);
   if (p && !list.commands.empty()) {
     const Mat4 pixels = pixelProjection(Engine::current().app());
     glDisable(GL_DEPTH_TEST);

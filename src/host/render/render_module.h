@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/frame_module.h"
+#include "host/render/mesh_pass.h"
 #include "host/ui_draw_list.h"
 
 namespace host {
@@ -24,6 +25,12 @@ class RenderModule final : public FrameModule, public UiPainter {
   void render(Engine& engine) override;
   // Frees every GL object while the window's context still exists.
   void shutdown(Engine& engine) override;
+
+  // What the mesh passes of the last rendered frame did (draw calls, drawn and culled renderers).
+  const MeshPassStats& meshStats() const;
+  int shadowsDrawn() const;  // blob shadows of the last rendered frame
+  // On by default; off draws each renderer on its own (tests compare the two pictures).
+  void setInstancing(bool on);
 
   TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) override;
   void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
