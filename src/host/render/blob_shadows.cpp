@@ -12,7 +12,7 @@
 namespace host {
 namespace {
 
-constexpr float kOpacity = 0.55f;       // at the centre of a caster resting on its receiver
+constexpr float kOpacity = 0.7f;        // at the centre of a caster resting on its receiver
 constexpr float kSpread = 1.6f;         // blob radius over the caster's half width (the soft edge lies outside it)
 constexpr float kFadeHeights = 3.0f;    // the blob is gone when the caster is this many of its heights above
 constexpr float kRestTolerance = 0.02f; // world units a caster may sink into its receiver and still cast on it

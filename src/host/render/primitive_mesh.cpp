@@ -12,16 +12,19 @@ namespace host {
 namespace {
 
 // Round shapes: segments around the vertical axis, and a quarter as many rings per half sphere.
-// Everything is seen from about the same distance, so the detail follows the size: a unit-wide
-// shape gets the most, a bead of roe a few pixels across the least (each segment stays under about
-// 3 degrees of the view either way).
+// Everything is seen from about the same distance (the play screen shows about 80 pixels per
+// unit), so the detail follows the size. A polygon of n sides strays r (1 - cos(pi / n)), about
+// r pi^2 / (2 n^2), inside its circle of radius r; keeping that under half a pixel asks for
+// n = pi sqrt(r) with r in pixels, pi sqrt(40 across) = 20 sqrt(across): a unit-wide shape gets
+// 20, a bead of roe a few pixels across the fewest. Every vertex costs the software renderer's
+// vertex stage the same, seen or not, so detail beyond that is pure cost.
 constexpr int kMostSegments = 32;
 constexpr int kFewestSegments = 8;
-constexpr float kSegmentsPerUnit = 40;
+constexpr float kSegmentsPerSqrtUnit = 20;
 
 int segmentsFor(Vec3 size) {
   const float across = std::max(size.x, size.z);
-  const int wanted = static_cast<int>(std::lround(across * kSegmentsPerUnit / 4)) * 4;
+  const int wanted = static_cast<int>(std::lround(std::sqrt(across) * kSegmentsPerSqrtUnit / 4)) * 4;
   return std::clamp(wanted, kFewestSegments, kMostSegments);
 }
 
@@ -67,6 +70,7 @@ class MeshBuilder {
     float inset = 0;
     bool inward = false;
   };
+  static bool isPole(const Ring& ring) { return std::abs(ring.radius) < 1e-6f && ring.inset == 0; }
   void lathe(const std::vector<Ring>& rings, Vec3 half) {
     const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
     for (const Ring& ring : rings) {
@@ -80,11 +84,17 @@ class MeshBuilder {
         vertex({rx * cx, ring.y, rz * cz}, normal);
       }
     }
+    // Next to a pole (a ring of radius 0) each quad is one triangle: its other half has no area.
     const auto stride = static_cast<std::uint32_t>(segments_ + 1);
     for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
       for (std::uint32_t s = 0; s + 1 < stride; ++s) {
         const std::uint32_t a = first + r * stride + s;
-        quad(a, a + 1, a + 1 + stride, a + stride);
+        if (isPole(rings[r]))
+          triangle(a, a + 1 + stride, a + stride);
+        else if (isPole(rings[r + 1]))
+          triangle(a, a + 1, a + 1 + stride);
+        else
+          quad(a, a + 1, a + 1 + stride, a + stride);
       }
   }
 
@@ -155,16 +165,29 @@ void buildRound(MeshBuilder& b, MeshShape shape, Vec3 half) {
   b.lathe(rings, {half.x, capHeight, half.z});
 }
 
+// Edges rounded by less than this (units, about 4 pixels on the play screen) with a flat side
+// between them (a bevel, not the half-round end of a thin slab) turn in two steps of 45 degrees
+// instead of four: with smooth normals the light still runs round them, at 108 triangles a box
+// instead of 300.
+constexpr float kSmallRadius = 0.05f;
+
+int bandStepsFor(Vec3 half, float radius) {
+  const bool bevel = radius < kSmallRadius && radius < 0.75f * std::min({half.x, half.y, half.z});
+  return bevel ? 1 : 2;
+}
+
+// Steps across the flat part of a face bent along X: the chords stray about 1/36 of the bend at most.
+constexpr int kBentSteps = 6;
+
 // Grid coordinates along one axis of a rounded box (half size `half`, edge radius `radius`): the
-// rounded bands get steps of equal angle, so the light runs evenly round the edge; `middle` steps
+// rounded bands get `bandSteps` steps of equal angle, so the light runs evenly round the edge; `middle` steps
 // cross the flat part (more when the mesh is bent along this axis).
-std::vector<float> roundedAxis(float half, float radius, int middle) {
-  constexpr int kBandSteps = 2;
+std::vector<float> roundedAxis(float half, float radius, int bandSteps, int middle) {
   const float flat = half - radius;
   std::vector<float> out;
   if (radius > 0)
-    for (int i = 0; i < kBandSteps; ++i)
-      out.push_back(-flat - radius * std::tan(0.25f * std::numbers::pi_v<float> * static_cast<float>(kBandSteps - i) / kBandSteps));
+    for (int i = 0; i < bandSteps; ++i)
+      out.push_back(-flat - radius * std::tan(0.25f * std::numbers::pi_v<float> * static_cast<float>(bandSteps - i) / bandSteps));
   for (int i = 0; i <= middle; ++i) out.push_back(-flat + 2 * flat * static_cast<float>(i) / middle);
   for (std::size_t i = out.size() - middle - 1; i-- > 0;) out.push_back(-out[i]);
   return out;
@@ -176,8 +199,9 @@ std::vector<float> roundedAxis(float half, float radius, int middle) {
 // normals, so the shading has no seams.
 void buildRoundedBox(MeshBuilder& b, Vec3 half, float radius, bool bentAlongX) {
   const Vec3 inner = half - Vec3(radius);
-  const std::vector<float> coords[3] = {roundedAxis(half.x, radius, bentAlongX ? 12 : 1), roundedAxis(half.y, radius, 1),
-                                        roundedAxis(half.z, radius, 1)};
+  const int steps = bandStepsFor(half, radius);
+  const std::vector<float> coords[3] = {roundedAxis(half.x, radius, steps, bentAlongX ? kBentSteps : 1),
+                                        roundedAxis(half.y, radius, steps, 1), roundedAxis(half.z, radius, steps, 1)};
   for (int axis = 0; axis < 3; ++axis)
     for (float sign : {-1.0f, 1.0f}) {
       const int u = (axis + 1) % 3, v = (axis + 2) % 3;
