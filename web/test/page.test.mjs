@@ -1,5 +1,6 @@
 // The browser build on a phone-sized headless Chromium with touch: it loads cleanly, draws the
-// start screen, plays by touch, keeps the progress over a reload and follows the browser's language.
+// start screen, plays by touch, unlocks its sound on the first touch, switches sound and
+// vibration, keeps the progress over a reload and follows the browser's language.
 //
 // Environment: SUSHI_WEB_DIR the built page (build-web), SUSHI_BINARY the desktop build's sushi,
 // whose offscreen screenshots are the reference pictures.
@@ -177,6 +178,49 @@ test("the game's frame rate setting paces the page's frames", async () => {
     const last = await frames();
     const rate = (1000 * (last.frames - first.frames)) / (last.at - first.at);
     assert.ok(rate > 7 && rate < 11, `${rate.toFixed(1)} frames a second at a target of 10`);
+    assert.deepEqual(errors, [], "console errors");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the first touch unlocks the sound; the sound and vibration switches work", async () => {
+  const browser = await launchBrowser();
+  try {
+    const {page, log, errors} = await openPhonePage(browser);
+    // Headless Chromium lets audio start without a gesture; a phone's browser does not. Audio
+    // contexts here start suspended, as a phone's do, and vibrations are recorded.
+    await page.evaluateOnNewDocument(() => {
+      window.AudioContext = class extends window.AudioContext {
+        constructor(...rest) { super(...rest); this.suspend(); }
+      };
+      window.vibrations = [];
+      navigator.vibrate = (milliseconds) => window.vibrations.push(milliseconds) > 0;
+    });
+    await loadGame(page, server.url + "index.html?args=--log");
+    await waitForLog(log, /^StartProcess$/, 10000);
+    const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    const vibrations = () => page.evaluate(() => window.vibrations);
+    assert.equal(await audio(), "suspended");
+    const switches = {vibration: {x: 72, y: 782}, sound: {x: 195, y: 782}};  // the start screen's buttons
+
+    // Each tap of a switch flips it: off, then on again. Vibration turned on vibrates once.
+    const tap = async (where) => {
+      const from = log.length;
+      await page.touchscreen.tap(where.x, where.y);
+      await sleep(700);
+      return log.slice(from);
+    };
+    await tap(switches.vibration);
+    assert.equal(await audio(), "running", "the first touch resumed the audio");
+    assert.deepEqual(await vibrations(), []);
+    await tap(switches.vibration);
+    assert.deepEqual(await vibrations(), [500]);
+
+    assert.ok(!(await tap(switches.sound)).some((line) => /^PlaySound\(/.test(line)), "sound off is silent");
+    const on = await tap(switches.sound);
+    assert.ok(on.includes("PlaySound(Sound/Button)") && on.includes("PlaySound(Sound/Music)"), on.join("\n"));
+    assert.equal(count(log, /^PlayProcess$/), 0, "the switches did not start a play");
     assert.deepEqual(errors, [], "console errors");
   } finally {
     await browser.close();
