@@ -99,7 +99,6 @@ async function waitForLog(log, pattern, timeout) {
 }
 
 const count = (log, pattern) => log.filter((line) => pattern.test(line)).length;
-const flushes = (page) => page.evaluate(() => window.sushiFlushes ?? 0);
 
 test("the first frame shows the start screen as the desktop build draws it", async (t) => {
   const browser = await launchBrowser();
@@ -264,11 +263,12 @@ test("touch plays: a tap starts, a held finger places pieces and earns money, a 
     assert.ok(earned, "a held finger placed a piece on a board; the game's log:\n" +
               log.filter((line) => /Process$|^MakeSushi|^Hit|^GetMoney/.test(line)).join("\n"));
 
-    // The continue offer saved the record, and the save reached IndexedDB.
+    // The continue offer saves the record, and the save reaches IndexedDB (its copy is
+    // asynchronous: the log line comes first, the copy a little later).
     await waitForLog(log, /^RetryProcess$/, 10000);
-    const flushed = await flushes(page);
-    await page.waitForFunction((n) => (window.sushiFlushes ?? 0) > n, {timeout: 10000}, flushed - 1);
-    const saved = await savedRecord(page);
+    let saved = await savedRecord(page);
+    for (const deadline = Date.now() + 10000; !(Number(saved.money) > 0) && Date.now() < deadline; await sleep(100))
+      saved = await savedRecord(page);
     assert.ok(Number(saved.money) > 0, `money saved: ${saved.money}`);
 
     log.length = 0;
