@@ -18,12 +18,18 @@ target_compile_options(sushi PRIVATE ${SUSHI_WARNINGS})
 target_include_directories(sushi PRIVATE ${CMAKE_SOURCE_DIR}/web)
 # SDL_mixer is linked for the game's sound module.
 target_link_libraries(sushi PRIVATE sushi_app SDL2_mixer::SDL2_mixer)
+# SDL's audio calls two of Emscripten's library functions (web/sdl-audio-functions.json; a file,
+# since a `$` on the link line does not survive the generated build) that only Emscripten's own
+# SDL port would pull in: autoResumeAudioContext resumes the audio on the page's first touch,
+# click or key, dynCall runs the mixer's callback.
 target_link_options(sushi PRIVATE
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-audio-functions.json"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
   "--js-library=${CMAKE_SOURCE_DIR}/web/page_library.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=${web_font}@/fonts/NotoSansCJK-Subset.ttc")
 set_property(TARGET sushi APPEND PROPERTY LINK_DEPENDS ${web_assets} "${web_font}"
-             "${CMAKE_SOURCE_DIR}/web/page_library.js")
+             "${CMAKE_SOURCE_DIR}/web/page_library.js"
+             "${CMAKE_SOURCE_DIR}/web/sdl-audio-functions.json")
 configure_file("${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)

@@ -1,5 +1,6 @@
 // The browser build on a phone-sized headless Chromium with touch: it loads cleanly, draws the
-// start screen, plays by touch, keeps the progress over a reload and follows the browser's language.
+// start screen, plays by touch, unlocks its sound on the first touch, switches sound and
+// vibration, keeps the progress over a reload and follows the browser's language.
 //
 // Environment: SUSHI_WEB_DIR the built page (build-web), SUSHI_BINARY the desktop build's sushi,
 // whose offscreen screenshots are the reference pictures.
@@ -98,7 +99,6 @@ async function waitForLog(log, pattern, timeout) {
 }
 
 const count = (log, pattern) => log.filter((line) => pattern.test(line)).length;
-const flushes = (page) => page.evaluate(() => window.sushiFlushes ?? 0);
 
 test("the first frame shows the start screen as the desktop build draws it", async (t) => {
   const browser = await launchBrowser();
@@ -183,6 +183,49 @@ test("the game's frame rate setting paces the page's frames", async () => {
   }
 });
 
+test("the first touch unlocks the sound; the sound and vibration switches work", async () => {
+  const browser = await launchBrowser();
+  try {
+    const {page, log, errors} = await openPhonePage(browser);
+    // Headless Chromium lets audio start without a gesture; a phone's browser does not. Audio
+    // contexts here start suspended, as a phone's do, and vibrations are recorded.
+    await page.evaluateOnNewDocument(() => {
+      window.AudioContext = class extends window.AudioContext {
+        constructor(...rest) { super(...rest); this.suspend(); }
+      };
+      window.vibrations = [];
+      navigator.vibrate = (milliseconds) => window.vibrations.push(milliseconds) > 0;
+    });
+    await loadGame(page, server.url + "index.html?args=--log");
+    await waitForLog(log, /^StartProcess$/, 10000);
+    const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    const vibrations = () => page.evaluate(() => window.vibrations);
+    assert.equal(await audio(), "suspended");
+    const switches = {vibration: {x: 72, y: 782}, sound: {x: 195, y: 782}};  // the start screen's buttons
+
+    // Each tap of a switch flips it: off, then on again. Vibration turned on vibrates once.
+    const tap = async (where) => {
+      const from = log.length;
+      await page.touchscreen.tap(where.x, where.y);
+      await sleep(700);
+      return log.slice(from);
+    };
+    await tap(switches.vibration);
+    assert.equal(await audio(), "running", "the first touch resumed the audio");
+    assert.deepEqual(await vibrations(), []);
+    await tap(switches.vibration);
+    assert.deepEqual(await vibrations(), [500]);
+
+    assert.ok(!(await tap(switches.sound)).some((line) => /^PlaySound\(/.test(line)), "sound off is silent");
+    const on = await tap(switches.sound);
+    assert.ok(on.includes("PlaySound(Sound/Button)") && on.includes("PlaySound(Sound/Music)"), on.join("\n"));
+    assert.equal(count(log, /^PlayProcess$/), 0, "the switches did not start a play");
+    assert.deepEqual(errors, [], "console errors");
+  } finally {
+    await browser.close();
+  }
+});
+
 test("touch plays: a tap starts, a held finger places pieces and earns money, a reload keeps it", async () => {
   const browser = await launchBrowser();
   try {
@@ -220,11 +263,12 @@ test("touch plays: a tap starts, a held finger places pieces and earns money, a 
     assert.ok(earned, "a held finger placed a piece on a board; the game's log:\n" +
               log.filter((line) => /Process$|^MakeSushi|^Hit|^GetMoney/.test(line)).join("\n"));
 
-    // The continue offer saved the record, and the save reached IndexedDB.
+    // The continue offer saves the record, and the save reaches IndexedDB (its copy is
+    // asynchronous: the log line comes first, the copy a little later).
     await waitForLog(log, /^RetryProcess$/, 10000);
-    const flushed = await flushes(page);
-    await page.waitForFunction((n) => (window.sushiFlushes ?? 0) > n, {timeout: 10000}, flushed - 1);
-    const saved = await savedRecord(page);
+    let saved = await savedRecord(page);
+    for (const deadline = Date.now() + 10000; !(Number(saved.money) > 0) && Date.now() < deadline; await sleep(100))
+      saved = await savedRecord(page);
     assert.ok(Number(saved.money) > 0, `money saved: ${saved.money}`);
 
     log.length = 0;
