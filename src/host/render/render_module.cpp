@@ -210,8 +210,10 @@ void RenderModule::render(Engine& engine) {
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (backdrop_) drawUiList(*backdrop_);
-  if (!camera) return;
+  if (!camera) {
+    if (backdrop_) drawUiList(*backdrop_, false);
+    return;
+  }
 
   const Mat4 viewProjection =
       camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
@@ -228,6 +230,10 @@ void RenderModule::render(Engine& engine) {
                                         camera->node().position(),
                                         engine.clock().time()};
   s.meshPass.draw(meshUniforms, false, s.programs);
+  // Drawn after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
+  // test before shading, which on a software renderer is most of the full-screen backdrop's cost.
+  // It shows exactly where it did when drawn first, since opaque meshes replaced it there.
+  if (backdrop_) drawUiList(*backdrop_, true);
   // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
   useBlend(ParticleSettings::Blend::Alpha);
@@ -303,16 +309,25 @@ void RenderModule::destroyTexture(TextureId id) {
 
 void RenderModule::drawUi(const UiDrawList& list) {
   if (!state_->alive) return;
-  drawUiList(list);
+  drawUiList(list, false);
   state_->drawCanvasParticles(Engine::current());
 }
 
-void RenderModule::drawUiList(const UiDrawList& list) {
+void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
   State& s = *state_;
   GlProgram* p = s.programs.get(s.uiShader);
   if (p && !list.commands.empty()) {
-    const Mat4 pixels = pixelProjection(Engine::current().app());
-    glDisable(GL_DEPTH_TEST);
+    Mat4 pixels = pixelProjection(Engine::current().app());
+    if (behindScene) {
+      // Every vertex at depth 1, the cleared value: drawn only where no opaque mesh is, and writes no depth.
+      pixels[2][2] = 0.0f;
+      pixels[3][2] = 1.0f;
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     useBlend(ParticleSettings::Blend::Alpha);
     glUseProgram(p->id());
@@ -345,6 +360,10 @@ void RenderModule::drawUiList(const UiDrawList& list) {
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     }
     if (!blending) glEnable(GL_BLEND);  // what the passes after the UI expect
+    if (behindScene) {
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+    }
     glBindVertexArray(0);
   }
 }

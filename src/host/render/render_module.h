@@ -40,7 +40,8 @@ class RenderModule final : public FrameModule, public UiPainter {
 
  private:
   // The UI list's triangles alone, over whatever is drawn so far.
-  void drawUiList(const UiDrawList& list);
+  // behindScene: on the far plane, depth-tested against the opaque meshes already drawn.
+  void drawUiList(const UiDrawList& list, bool behindScene);
 
   const UiDrawList* backdrop_ = nullptr;
   struct State;
