@@ -56,6 +56,19 @@ float seconds(const std::string& flag, const std::string& text, float low, float
   return s;
 }
 
+// A whole number of `unit` from low to high, for the flags that count something.
+int countIn(const std::string& flag, const std::string& text, int low, int high, const char* unit) {
+  const int n = number<int>(flag, text);
+  if (n < low || n > high)
+    throw CommandLineError(flag + ": from " + std::to_string(low) + " to " + std::to_string(high) + " " + unit);
+  return n;
+}
+
+std::filesystem::path fileName(const char* flag, const std::string& value) {
+  if (value.empty()) throw CommandLineError(std::string(flag) + ": empty file name");
+  return value;
+}
+
 }  // namespace
 
 struct FlagParse {
@@ -71,15 +84,6 @@ struct FlagParse {
   std::optional<std::uint64_t> frameBudget;
   std::filesystem::path outDir;
 };
-
-namespace {
-
-std::filesystem::path fileName(const char* flag, const std::string& value) {
-  if (value.empty()) throw CommandLineError(std::string(flag) + ": empty file name");
-  return value;
-}
-
-}  // namespace
 
 const std::vector<Flag>& flagTable() {
   static const std::vector<Flag> table = {
@@ -182,20 +186,14 @@ const std::vector<Flag>& flagTable() {
       {"--balance", "LEVELS", "a balance run instead of a game: seeded headless games per level (3 or 1-10) into --out",
        [](FlagParse& p, const std::string& v) { p.options.balance = balanceLevels(v); }},
       {"--players", "N", "games per level of a balance run",
-       [](FlagParse& p, const std::string& v) {
-         p.players = number<int>("--players", v);
-         if (*p.players < 1 || *p.players > 1000000) throw CommandLineError("--players: from 1 to 1000000 games per level");
-       }},
+       [](FlagParse& p, const std::string& v) { p.players = countIn("--players", v, 1, 1000000, "games per level"); }},
       {"--out", "DIR", "folder of the balance run's games.jsonl",
        [](FlagParse& p, const std::string& v) {
          if (v.empty()) throw CommandLineError("--out: empty folder name");
          p.outDir = v;
        }},
       {"--jobs", "N", "worker processes of a balance run (default: one per core)",
-       [](FlagParse& p, const std::string& v) {
-         p.jobs = number<int>("--jobs", v);
-         if (*p.jobs < 1 || *p.jobs > 1024) throw CommandLineError("--jobs: from 1 to 1024 worker processes");
-       }},
+       [](FlagParse& p, const std::string& v) { p.jobs = countIn("--jobs", v, 1, 1024, "worker processes"); }},
       {"--frame-budget", "N", "frames before a balance game ends unfinished (default 18000)",
        [](FlagParse& p, const std::string& v) {
          p.frameBudget = number<std::uint64_t>("--frame-budget", v);
