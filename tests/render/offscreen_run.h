@@ -31,6 +31,19 @@ struct Screenshot {
   }
 };
 
+// A PNG screenshot the game wrote; a failure when it cannot be read.
+inline Screenshot readScreenshot(const std::filesystem::path& file) {
+  host::EngineConfig reader;
+  reader.assetRoot = file.parent_path();
+  host::Engine engine(reader);
+  const auto sprite = engine.resources().loadSprite(file.stem().string());
+  if (!sprite) {
+    ADD_FAILURE() << "the run wrote no readable screenshot " << file;
+    return {};
+  }
+  return {sprite->width, sprite->height, sprite->pixels};
+}
+
 // `sushi --offscreen --frames N --dt 1/30 --screenshot FILE` plus `extraFlags`, on the project's
 // assets or on another asset folder.
 inline Screenshot renderOffscreen(int frames, std::vector<std::string> extraFlags,
@@ -48,15 +61,7 @@ inline Screenshot renderOffscreen(int frames, std::vector<std::string> extraFlag
     ADD_FAILURE() << "offscreen rendering is not available on this machine: " << e.what();
     return {};
   }
-  host::EngineConfig reader;
-  reader.assetRoot = dir.path();
-  host::Engine engine(reader);
-  const auto sprite = engine.resources().loadSprite("shot");
-  if (!sprite) {
-    ADD_FAILURE() << "the run wrote no readable screenshot";
-    return {};
-  }
-  return {sprite->width, sprite->height, sprite->pixels};
+  return readScreenshot(dir.path() / "shot.png");
 }
 
 }  // namespace test

@@ -14,6 +14,7 @@
 
 #include "host/log.h"
 #include "host/render/frame_pacer.h"
+#include "host/render/frame_presenter.h"
 #include "host/render/gl.h"
 #include "host/render/screenshot.h"
 #include "host/render/system_locale.h"
@@ -50,6 +51,23 @@ SDL_Window* openWindow(const WindowConfig& config, int width, int height) {
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (config.mode == RunMode::Offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   return SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+// Where the render context of a windowed run is current while a presenting thread has the window:
+// a hidden window that is never drawn to (the frames go to the presenter's framebuffers).
+SDL_Window* openRenderSurface() {
+  return SDL_CreateWindow("render surface", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+// The browser has one thread and composites on its own; offscreen runs have nothing to show.
+bool presentsOnAThread(RunMode mode) {
+#if defined(__EMSCRIPTEN__)
+  (void)mode;
+  return false;
+#else
+  return mode == RunMode::Windowed;
+#endif
 }
 
 // SDL's video subsystem and the GL library start with the first window of the process and stay
@@ -89,6 +107,8 @@ struct WindowModule::State {
   WindowConfig config;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  SDL_Window* renderSurface = nullptr;       // with a presenter: where the context is current
+  std::unique_ptr<FramePresenter> presenter;  // windowed desktop runs
   std::vector<std::function<void(const void*)>> listeners;
   std::vector<std::function<void(Engine&)>> beforePresent;
   SDL_FingerID primaryFinger = 0;
@@ -176,13 +196,18 @@ struct WindowModule::State {
   }
 
   // Vertical sync first; a frame-rate target only counts without it, as on the phones.
-  void pace(Engine& engine) {
+  void applyVSync(Engine& engine) {
     const int vSync = engine.clock().vSyncCount();
-    if (vSync != swapInterval) {
+    if (presenter) {
+      presenter->setSwapInterval(vSync);
+    } else if (vSync != swapInterval) {
       swapInterval = vSync;
       if (SDL_GL_SetSwapInterval(vSync) != 0 && vSync > 1) SDL_GL_SetSwapInterval(1);
     }
-    if (vSync > 0) return;
+  }
+
+  void waitForFrameTime(Engine& engine) {
+    if (engine.clock().vSyncCount() > 0) return;
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const double wait = pacer.waitBefore(now, engine.clock().targetFrameRate());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -205,6 +230,32 @@ struct WindowModule::State {
     }
     glDeleteSync(previousFrameDone);
     previousFrameDone = nullptr;
+  }
+
+  // Moves the context onto a hidden surface of its own and gives the window to a presenting thread.
+  // Without one (a driver that will not share or bind a second context) frames are swapped here.
+  void startPresenter() {
+    renderSurface = openRenderSurface();
+    if (!renderSurface || SDL_GL_MakeCurrent(renderSurface, context) != 0) {
+      Log::error(std::string("frames are shown from the main thread (no surface for the render context: ") +
+                 SDL_GetError() + ")");
+      stopPresenter();
+      return;
+    }
+    try {
+      presenter = std::make_unique<FramePresenter>(window, context, renderSurface);
+    } catch (const WindowError& e) {
+      Log::error(std::string("frames are shown from the main thread (") + e.what() + ")");
+      stopPresenter();
+    }
+  }
+
+  // Back to swapping on the main thread, with the context current on the window.
+  void stopPresenter() {
+    presenter.reset();
+    SDL_GL_MakeCurrent(window, context);
+    if (renderSurface) SDL_DestroyWindow(renderSurface);
+    renderSurface = nullptr;
   }
 
   void readBackFrame(Engine& engine) {
@@ -232,6 +283,7 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
                       (s.config.mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
   }
   SDL_GL_MakeCurrent(s.window, s.context);
+  if (presentsOnAThread(s.config.mode)) s.startPresenter();
   s.updateScreenSize(engine);
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed)
@@ -242,6 +294,10 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
 
 WindowModule::~WindowModule() {
   State& s = *state_;
+  if (s.presenter) {  // its framebuffers belong to the render context
+    SDL_GL_MakeCurrent(s.renderSurface, s.context);
+    s.stopPresenter();
+  }
   if (s.previousFrameDone) {  // the fence belongs to this context
     SDL_GL_MakeCurrent(s.window, s.context);
     s.waitForPreviousFrame();
@@ -259,13 +315,24 @@ void WindowModule::pollEvents(Engine& engine) {
   }
 }
 
+void WindowModule::prepareRender(Engine& engine) {
+  State& s = *state_;
+  if (s.presenter) s.presenter->beginFrame(engine.app().screenWidth(), engine.app().screenHeight());
+}
+
 void WindowModule::present(Engine& engine) {
   State& s = *state_;
   for (const auto& pass : s.beforePresent) pass(engine);
   if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
-  SDL_GL_SwapWindow(s.window);
-  if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
-  if (s.config.mode == RunMode::Windowed && pacedHere_) s.pace(engine);
+  const bool paced = s.config.mode == RunMode::Windowed && pacedHere_;
+  if (paced) s.applyVSync(engine);
+  if (s.presenter) {
+    s.presenter->present();
+  } else {
+    SDL_GL_SwapWindow(s.window);
+    if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
+  }
+  if (paced) s.waitForFrameTime(engine);
 }
 
 void WindowModule::shutdown(Engine&) {
@@ -276,6 +343,10 @@ void WindowModule::shutdown(Engine&) {
     return;
   }
   writePngBottomUp(s.config.screenshotFile, s.lastFrameWidth, s.lastFrameHeight, s.lastFrame);
+}
+
+void WindowModule::waitUntilShown() {
+  if (state_->presenter) state_->presenter->waitUntilShown();
 }
 
 SDL_Window* WindowModule::sdlWindow() const { return state_->window; }

@@ -7,6 +7,11 @@
 // paces windowed runs to the clock's vertical sync count or target frame rate; offscreen runs
 // have no display to pace to and go as fast as they can.
 //
+// Windowed desktop runs draw each frame into a framebuffer of their own, bound in step 8, and a
+// presenting thread shows it (host/render/frame_presenter.h), so that showing one frame overlaps
+// drawing the next; the render context is then current on a hidden window of its own. Where a
+// second context cannot be made, and in the browser, frames are swapped in step 9 directly.
+//
 // Offscreen runs use SDL's "offscreen" video driver: EGL with Mesa's software renderer, no display.
 // SDL's video and the GL library start with the first window of a process and stay to its end,
 // so one process renders either windowed or offscreen (a second kind is a WindowError).
@@ -48,9 +53,15 @@ class WindowModule final : public FrameModule {
   ~WindowModule() override;
 
   void pollEvents(Engine& engine) override;
+  // With a presenting thread: binds the framebuffer the frame is drawn into.
+  void prepareRender(Engine& engine) override;
   void present(Engine& engine) override;
   // Writes the screenshot, if one was asked for.
   void shutdown(Engine& engine) override;
+
+  // Windowed runs show their frames from a thread of their own (host/render/frame_presenter.h):
+  // blocks until every frame presented so far is on the screen. At once in other runs.
+  void waitUntilShown();
 
   // For the debug GUI's SDL and OpenGL backends.
   SDL_Window* sdlWindow() const;

@@ -1,0 +1,243 @@
+#include "host/render/frame_presenter.h"
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+
+#include "host/log.h"
+#include "host/render/gl.h"
+#include "host/render/window_module.h"
+
+namespace host {
+namespace {
+
+// How long one wait for a fence may take before it is simply made again.
+constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
+
+void waitForFence(GLsync fence) {
+  while (glClientWaitSync(fence, 0, kFenceWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
+  }
+  glDeleteSync(fence);
+}
+
+}  // namespace
+
+// Frames are counted from 0 in the order they are handed over; frame k is drawn into slot k % 2.
+//
+// Mesa's software renderer has one queue of rasteriser work for all the contexts of a process, and
+// a swap waits for everything queued before it, whichever context queued it. The render context
+// therefore queues frame k + 1 (its fence and flush) only once frame k has been swapped; until then
+// it builds frame k + 1, which is most of its work, while frame k is rasterised, copied into the
+// window and swapped. So the render context is never more than one frame ahead of the screen: with
+// vertical sync a frame is shown at the swap after it is drawn, as with a plain swap.
+struct FramePresenter::State {
+  // One framebuffer of the render context. `readDone` is the presenting context's fence after its
+  // copy, which the render context waits for before it draws into the colour again (a GPU may still
+  // be reading it; on the software renderer the swap has finished the copy).
+  struct Slot {
+    GLuint color = 0, depthStencil = 0, framebuffer = 0;
+    int width = 0, height = 0;
+    GLsync readDone = nullptr;
+  };
+  struct Handover {
+    GLuint color;
+    int width, height;
+    GLsync drawn;  // signalled when the render context has finished the frame
+    std::size_t slot;
+  };
+
+  SDL_Window* window;
+  SDL_GLContext presentContext = nullptr;
+  std::array<Slot, 2> slots;
+  long handedOver = 0;  // frames handed over; the render context's own count
+
+  // Shared with the presenting thread, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Handover> handovers;
+  long shown = 0;  // frames swapped onto the window
+  int wantedInterval = 0;
+  bool stopping = false;
+  bool started = false;
+  std::optional<std::string> startFailure;  // set once the thread has tried to make its context current
+
+  int appliedInterval = -1;  // the presenting thread's own; -1: never set
+  std::thread thread;
+
+  void run() {
+    const bool current = SDL_GL_MakeCurrent(window, presentContext) == 0;
+    {
+      std::lock_guard lock(mutex);
+      started = true;
+      if (!current) startFailure = SDL_GetError();
+    }
+    changed.notify_all();
+    if (!current) return;
+    GLuint readFramebuffer = 0;
+    glGenFramebuffers(1, &readFramebuffer);
+    for (;;) {
+      Handover frame{};
+      int interval = 0;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopping || !handovers.empty(); });
+        if (handovers.empty()) break;  // stopping, and everything handed over is shown
+        frame = handovers.front();
+        handovers.pop_front();
+        interval = wantedInterval;
+      }
+      applySwapInterval(interval);
+      waitForFence(frame.drawn);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.color, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      GLsync readDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      SDL_GL_SwapWindow(window);  // flushes, so the fence is on its way
+      {
+        std::lock_guard lock(mutex);
+        slots[frame.slot].readDone = readDone;
+        ++shown;
+      }
+      changed.notify_all();
+    }
+    glDeleteFramebuffers(1, &readFramebuffer);
+    SDL_GL_MakeCurrent(window, nullptr);
+  }
+
+  // On the presenting thread: the swap interval belongs to the context that swaps.
+  void applySwapInterval(int interval) {
+    if (interval == appliedInterval) return;
+    appliedInterval = interval;
+    if (SDL_GL_SetSwapInterval(interval) != 0 && interval > 1) SDL_GL_SetSwapInterval(1);
+  }
+
+  // On the main thread, with the render context current.
+  void allocate(Slot& slot, int width, int height) {
+    if (!slot.framebuffer) {
+      glGenTextures(1, &slot.color);
+      glGenRenderbuffers(1, &slot.depthStencil);
+      glGenFramebuffers(1, &slot.framebuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, slot.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, slot.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+      Log::error("frame presenter: a " + std::to_string(width) + "x" + std::to_string(height) +
+                 " framebuffer is incomplete (status " + std::to_string(status) + ")");
+    slot.width = width;
+    slot.height = height;
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    if (thread.joinable()) thread.join();
+  }
+};
+
+FramePresenter::FramePresenter(SDL_Window* window, void* renderContext, SDL_Window* renderSurface)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.window = window;
+  // Made on this thread, current here for a moment; the render context is made current again at once.
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  s.presentContext = SDL_GL_CreateContext(window);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  const std::string createFailure = s.presentContext ? "" : SDL_GetError();
+  if (s.presentContext) SDL_GL_MakeCurrent(window, nullptr);
+  SDL_GL_MakeCurrent(renderSurface, static_cast<SDL_GLContext>(renderContext));
+  if (!s.presentContext) throw WindowError("cannot make the presenting context (" + createFailure + ")");
+
+  s.thread = std::thread([&s] { s.run(); });
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&s] { return s.started; });
+  if (s.startFailure) {
+    const std::string reason = *s.startFailure;
+    lock.unlock();
+    s.thread.join();
+    SDL_GL_DeleteContext(s.presentContext);
+    throw WindowError("cannot make the presenting context current on the window (" + reason + ")");
+  }
+}
+
+FramePresenter::~FramePresenter() {
+  State& s = *state_;
+  s.stop();
+  for (State::Slot& slot : s.slots) {
+    if (slot.readDone) waitForFence(slot.readDone);
+    glDeleteFramebuffers(1, &slot.framebuffer);
+    glDeleteRenderbuffers(1, &slot.depthStencil);
+    glDeleteTextures(1, &slot.color);
+  }
+  SDL_GL_DeleteContext(s.presentContext);
+}
+
+void FramePresenter::beginFrame(int width, int height) {
+  State& s = *state_;
+  const long frame = s.handedOver;
+  State::Slot& slot = s.slots[static_cast<std::size_t>(frame % 2)];
+  GLsync readDone = nullptr;
+  {
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&] { return s.shown >= frame - 1; });  // frame - 2, drawn here, is on the screen
+    readDone = slot.readDone;
+    slot.readDone = nullptr;
+  }
+  if (readDone) {
+    glWaitSync(readDone, 0, GL_TIMEOUT_IGNORED);
+    glDeleteSync(readDone);
+  }
+  if (slot.width != width || slot.height != height) s.allocate(slot, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+}
+
+void FramePresenter::present() {
+  State& s = *state_;
+  const long frame = s.handedOver;
+  const std::size_t slotIndex = static_cast<std::size_t>(frame % 2);
+  {
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&] { return s.shown >= frame; });
+  }
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // a fence made in one context and waited for in another must be flushed by its maker
+  const State::Slot& slot = s.slots[slotIndex];
+  {
+    std::lock_guard lock(s.mutex);
+    s.handovers.push_back({slot.color, slot.width, slot.height, drawn, slotIndex});
+  }
+  s.changed.notify_all();
+  ++s.handedOver;
+}
+
+void FramePresenter::setSwapInterval(int interval) {
+  std::lock_guard lock(state_->mutex);
+  state_->wantedInterval = interval;
+}
+
+void FramePresenter::waitUntilShown() {
+  State& s = *state_;
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&s] { return s.shown == s.handedOver; });
+}
+
+
+}  // namespace host

@@ -1,0 +1,101 @@
+// Windowed runs draw into framebuffers of their own and show them from a presenting thread: what
+// the X server shows must be exactly the frame the game drew last (its screenshot is read back
+// from the drawn framebuffer), at the start and after the window changed size.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/command_line.h"
+#include "app/session.h"
+#include "host/render/window_module.h"
+#include "render/offscreen_run.h"
+#include "render/xvfb_display.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Pixels of `shot` that differ (in colour) from the same pixels of the screen's top-left corner.
+int differingPixels(const test::Screenshot& screen, const test::Screenshot& shot) {
+  int differing = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::size_t s = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + x) * 4;
+      const std::size_t w = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) + x) * 4;
+      for (int c = 0; c < 3; ++c)
+        if (shot.rgba[s + c] != screen.rgba[w + c]) {
+          ++differing;
+          break;
+        }
+    }
+  return differing;
+}
+
+class WindowedPresent : public ::testing::Test {
+ protected:
+  // The window fills the server's screen, so it sits at its top-left corner.
+  test::XvfbDisplay display{540, 960};
+  test::TempDir dir;
+
+  void SetUp() override {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    setenv("DISPLAY", display.name().c_str(), 1);
+  }
+
+  app::RunOptions options(int frames, const std::string& shot) const {
+    return app::parseCommandLine({"--frames", std::to_string(frames), "--dt", "0.0333333", "--autoplay",
+                                  "--screenshot", (dir.path() / shot).string(), "--data-dir",
+                                  (dir.path() / "data").string()});
+  }
+
+  // A session of the given length, or nothing when this process already rendered offscreen.
+  std::unique_ptr<app::Session> start(int frames) {
+    try {
+      return std::make_unique<app::Session>(options(frames, "shot.png"));
+    } catch (const host::WindowError& e) {
+      EXPECT_NE(std::string(e.what()).find("already renders offscreen"), std::string::npos) << e.what();
+      return nullptr;
+    }
+  }
+
+  // After the session's last frame: the screen's top-left corner against the frame's screenshot.
+  // The screen is read while the window is open; the screenshot once the session is gone (one
+  // engine at a time).
+  void expectTheScreenShowsTheScreenshot(std::unique_ptr<app::Session> session, int width, int height) {
+    auto* window = session->engine().findModule<host::WindowModule>();
+    ASSERT_NE(window, nullptr);
+    window->waitUntilShown();
+    const test::Screenshot screen = display.screen();
+    session.reset();
+    ASSERT_EQ(screen.width, 540) << "unreadable X screen";
+    const test::Screenshot shot = test::readScreenshot(dir.path() / "shot.png");
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    EXPECT_EQ(differingPixels(screen, shot), 0);
+  }
+};
+
+// One process renders either way; ctest runs each test in a process of its own.
+#define START_OR_SKIP(session, frames)                                                        \
+  auto session = start(frames);                                                               \
+  if (!session) GTEST_SKIP() << "needs a process of its own (this one already rendered offscreen)"
+
+TEST_F(WindowedPresent, TheWindowShowsTheLastFrameDrawn) {
+  START_OR_SKIP(session, 90);
+  session->run();
+  expectTheScreenShowsTheScreenshot(std::move(session), 540, 960);
+}
+
+TEST_F(WindowedPresent, AResizedWindowShowsFramesOfItsNewSize) {
+  START_OR_SKIP(session, 90);
+  session->engine().run(45);
+  SDL_SetWindowSize(session->engine().findModule<host::WindowModule>()->sdlWindow(), 360, 640);
+  session->run();  // on to frame 90, the last ones drawn at the new size
+  EXPECT_EQ(session->engine().app().screenWidth(), 360);
+  expectTheScreenShowsTheScreenshot(std::move(session), 360, 640);
+}
+
+}  // namespace
