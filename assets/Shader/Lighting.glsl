@@ -20,7 +20,7 @@ vec3 litColor(vec3 albedo, vec3 n, vec3 worldPosition) {
   vec3 ambient = uAmbientColor * mix(kGroundTint, kSkyTint, n.y * 0.5 + 0.5) * 1.1;
   // Where the key light fades, the surface colour tends to its own square: darker and more saturated.
   vec3 base = mix(albedo * albedo, albedo, 0.65 + 0.35 * key);
-  // Powers by multiplication: pow() is exp2(log2()), a long polynomial per pixel on a software renderer.
+  // Powers by multiplication: pow() is exp2(log2()), a long polynomial on a software renderer.
   float h = max(dot(n, normalize(toLight + toEye)), 0.0);
   h *= h;
   h *= h;

@@ -1,15 +1,12 @@
 #version 330 core
-// Lit meshes in the standard light model (Lighting.glsl).
+// Lit meshes: the colour their vertices were lit to (Standard.vert).
 precision mediump float;
 
-in vec3 vWorldPosition;
-in vec3 vWorldNormal;
-flat in vec4 vColor;
-
-#include "Lighting.glsl"
+in vec3 vLitColor;
+flat in float vAlpha;
 
 out vec4 fragColor;
 
 void main() {
-  fragColor = vec4(litColor(vColor.rgb, normalize(vWorldNormal), vWorldPosition), vColor.a);
+  fragColor = vec4(vLitColor, vAlpha);
 }

@@ -1,5 +1,11 @@
 #version 330 core
-// Lit meshes. Written to the GLSL ES 3.00 subset: a phone build swaps only the version line.
+// Lit meshes, lit per vertex in the standard light model (Lighting.glsl). Written to the GLSL ES
+// 3.00 subset: a phone build swaps only the version line.
+//
+// Per vertex, not per pixel: on a software renderer each pixel's shading and each interpolated
+// value are the frame's largest cost, and the light of these smooth, finely segmented shapes and of
+// flat faces under a directional light changes slowly enough between vertices that the picture is
+// the same to the eye. The fragment stage is left with one interpolated colour.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 // Per instance: the renderer's model matrix, normal matrix and colour.
@@ -9,14 +15,14 @@ layout(location = 9) in vec4 aColor;
 
 uniform mat4 uViewProjection;
 
-out vec3 vWorldPosition;
-out vec3 vWorldNormal;
-flat out vec4 vColor;
+#include "Lighting.glsl"
+
+out vec3 vLitColor;
+flat out float vAlpha;
 
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorldPosition = world.xyz;
-  vWorldNormal = aNormalMatrix * aNormal;
-  vColor = aColor;
+  vLitColor = litColor(aColor.rgb, normalize(aNormalMatrix * aNormal), world.xyz);
+  vAlpha = aColor.a;
   gl_Position = uViewProjection * world;
 }
