@@ -148,6 +148,18 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms, some 4 MB
+// written through when the world is made, in every process with physics. A scene of the game
+// touches a few hundred pairs at most; beyond a pool Bullet takes memory from the heap, so a
+// larger scene only allocates more.
+btDefaultCollisionConstructionInfo PhysicsWorld::poolSizes() {
+  constexpr int kPooledPairs = 512;
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  return info;
+}
+
 PhysicsWorld::PhysicsWorld() {
   world_.setGravity(toBt(Physics::kGravity));
   // Static colliders that move get their bounds updated when their pose is pushed; the rest of

@@ -92,6 +92,7 @@ class PhysicsWorld {
   // The body whose compound the collider belongs in; nullptr: an object of its own.
   static Rigidbody* owner(const Collider& collider);
   void detach(ColliderRecord& record);
+  static btDefaultCollisionConstructionInfo poolSizes();
   void destroyObject(PhysicsObject& object);
   void rebuild(PhysicsObject& object);
   void configureBody(PhysicsObject& object);
@@ -105,7 +106,7 @@ class PhysicsWorld {
   std::vector<Ref<Collider>> overlap(const btConvexShape& probe, const btTransform& pose);
 
   // Declared in construction order; the destructor empties the world before these go.
-  btDefaultCollisionConfiguration configuration_;
+  btDefaultCollisionConfiguration configuration_{poolSizes()};
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

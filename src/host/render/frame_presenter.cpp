@@ -41,10 +41,14 @@ struct FramePresenter::State {
   // copy, which the render context waits for before it draws into the colour again (a GPU may still
   // be reading it; on the software renderer the swap has finished the copy).
   struct Slot {
-    GLuint color = 0, depthStencil = 0, framebuffer = 0;
+    GLuint color = 0, framebuffer = 0;
     int width = 0, height = 0;
     GLsync readDone = nullptr;
   };
+  // Depth and stencil are only used while a frame is drawn, and the render context draws one frame
+  // after the other, so both framebuffers share them.
+  GLuint depthStencil = 0;
+  int depthWidth = 0, depthHeight = 0;
   struct Handover {
     GLuint color;
     int width, height;
@@ -123,18 +127,22 @@ struct FramePresenter::State {
   void allocate(Slot& slot, int width, int height) {
     if (!slot.framebuffer) {
       glGenTextures(1, &slot.color);
-      glGenRenderbuffers(1, &slot.depthStencil);
       glGenFramebuffers(1, &slot.framebuffer);
+    }
+    if (!depthStencil) glGenRenderbuffers(1, &depthStencil);
+    if (depthWidth != width || depthHeight != height) {
+      glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+      depthWidth = width;
+      depthHeight = height;
     }
     glBindTexture(GL_TEXTURE_2D, slot.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, slot.depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
       Log::error("frame presenter: a " + std::to_string(width) + "x" + std::to_string(height) +
@@ -184,9 +192,9 @@ FramePresenter::~FramePresenter() {
   for (State::Slot& slot : s.slots) {
     if (slot.readDone) waitForFence(slot.readDone);
     glDeleteFramebuffers(1, &slot.framebuffer);
-    glDeleteRenderbuffers(1, &slot.depthStencil);
     glDeleteTextures(1, &slot.color);
   }
+  glDeleteRenderbuffers(1, &s.depthStencil);
   SDL_GL_DeleteContext(s.presentContext);
 }
 

@@ -38,14 +38,15 @@ void keepFreedFrameMemory() {
 
 // No multisampling: on Mesa's software renderer 4x samples doubled the rasteriser's work for the
 // play screen (21.7 to 42.7 ms of CPU a frame over its threads) for smoother edges alone.
-SDL_Window* openWindow(const WindowConfig& config, int width, int height) {
+// `depthBuffer` false: frames are drawn elsewhere (the presenter's framebuffers have their own).
+SDL_Window* openWindow(const WindowConfig& config, int width, int height, bool depthBuffer) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       kGlContextKind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextKind.major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextKind.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthBuffer ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -54,7 +55,8 @@ SDL_Window* openWindow(const WindowConfig& config, int width, int height) {
 }
 
 // Where the render context of a windowed run is current while a presenting thread has the window:
-// a hidden window that is never drawn to (the frames go to the presenter's framebuffers).
+// a hidden window that is never drawn to (the frames go to the presenter's framebuffers). Opened
+// after the window, with the same attributes.
 SDL_Window* openRenderSurface() {
   return SDL_CreateWindow("render surface", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -232,30 +234,45 @@ struct WindowModule::State {
     previousFrameDone = nullptr;
   }
 
-  // Moves the context onto a hidden surface of its own and gives the window to a presenting thread.
-  // Without one (a driver that will not share or bind a second context) frames are swapped here.
-  void startPresenter() {
-    renderSurface = openRenderSurface();
-    if (!renderSurface || SDL_GL_MakeCurrent(renderSurface, context) != 0) {
-      Log::error(std::string("frames are shown from the main thread (no surface for the render context: ") +
-                 SDL_GetError() + ")");
-      stopPresenter();
-      return;
-    }
-    try {
-      presenter = std::make_unique<FramePresenter>(window, context, renderSurface);
-    } catch (const WindowError& e) {
-      Log::error(std::string("frames are shown from the main thread (") + e.what() + ")");
-      stopPresenter();
-    }
+  // The window, a hidden surface for the render context and a presenting thread that has the
+  // window. False, with an error line and nothing left open, when the driver will not make or bind
+  // the second context.
+  bool openPresented(int width, int height) {
+    window = openWindow(config, width, height, false);
+    renderSurface = window ? openRenderSurface() : nullptr;
+    context = renderSurface ? SDL_GL_CreateContext(renderSurface) : nullptr;
+    std::string failure = context ? "" : SDL_GetError();
+    if (context) try {
+        presenter = std::make_unique<FramePresenter>(window, context, renderSurface);
+        return true;
+      } catch (const WindowError& e) {
+        failure = e.what();
+      }
+    Log::error("frames are shown from the main thread (" + failure + ")");
+    closeWindows();
+    return false;
   }
 
-  // Back to swapping on the main thread, with the context current on the window.
-  void stopPresenter() {
-    presenter.reset();
+  // The window with its context current, swapped on this thread. Throws WindowError.
+  void openDirect(int width, int height) {
+    window = openWindow(config, width, height, true);
+    if (window) context = SDL_GL_CreateContext(window);
+    if (!context) {
+      const std::string reason = SDL_GetError();
+      closeWindows();
+      throw WindowError(std::string("cannot open an OpenGL 3.3 ") +
+                        (config.mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
+    }
     SDL_GL_MakeCurrent(window, context);
+  }
+
+  void closeWindows() {
+    presenter.reset();
+    if (context) SDL_GL_DeleteContext(context);
     if (renderSurface) SDL_DestroyWindow(renderSurface);
-    renderSurface = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    renderSurface = window = nullptr;
   }
 
   void readBackFrame(Engine& engine) {
@@ -274,16 +291,8 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
   startVideo(s.config.mode);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what an earlier window of the process left behind
   const EngineConfig& engineConfig = engine.config();
-  s.window = openWindow(s.config, engineConfig.screenWidth, engineConfig.screenHeight);
-  if (s.window) s.context = SDL_GL_CreateContext(s.window);
-  if (!s.context) {
-    const std::string reason = SDL_GetError();
-    if (s.window) SDL_DestroyWindow(s.window);
-    throw WindowError(std::string("cannot open an OpenGL 3.3 ") +
-                      (s.config.mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
-  }
-  SDL_GL_MakeCurrent(s.window, s.context);
-  if (presentsOnAThread(s.config.mode)) s.startPresenter();
+  const int width = engineConfig.screenWidth, height = engineConfig.screenHeight;
+  if (!presentsOnAThread(s.config.mode) || !s.openPresented(width, height)) s.openDirect(width, height);
   s.updateScreenSize(engine);
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed)
@@ -294,16 +303,10 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
 
 WindowModule::~WindowModule() {
   State& s = *state_;
-  if (s.presenter) {  // its framebuffers belong to the render context
-    SDL_GL_MakeCurrent(s.renderSurface, s.context);
-    s.stopPresenter();
-  }
-  if (s.previousFrameDone) {  // the fence belongs to this context
-    SDL_GL_MakeCurrent(s.window, s.context);
-    s.waitForPreviousFrame();
-  }
-  SDL_GL_DeleteContext(s.context);
-  SDL_DestroyWindow(s.window);
+  // The presenter's framebuffers and the offscreen fence belong to the render context.
+  SDL_GL_MakeCurrent(s.presenter ? s.renderSurface : s.window, s.context);
+  if (s.previousFrameDone) s.waitForPreviousFrame();
+  s.closeWindows();
 }
 
 void WindowModule::pollEvents(Engine& engine) {
