@@ -85,6 +85,7 @@ struct FramePresenter::State {
     if (!current) return;
     GLuint readFramebuffer = 0;
     glGenFramebuffers(1, &readFramebuffer);
+    primeCopy(readFramebuffer);
     for (;;) {
       Handover frame{};
       int interval = 0;
@@ -114,6 +115,23 @@ struct FramePresenter::State {
     }
     glDeleteFramebuffers(1, &readFramebuffer);
     SDL_GL_MakeCurrent(window, nullptr);
+  }
+
+  // On the presenting thread, while the main thread loads the scene: a software renderer compiles
+  // the copy's shaders at its first use, some 50 ms that would otherwise delay the first frame.
+  // The colour is sized like no power of two, as frames are, since that selects the shader.
+  static void primeCopy(GLuint readFramebuffer) {
+    constexpr int kSize = 3;
+    GLuint color = 0;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+    glDeleteTextures(1, &color);
   }
 
   // On the presenting thread: the swap interval belongs to the context that swaps.
