@@ -15,18 +15,6 @@
 #include "host/render/window_module.h"
 
 namespace host {
-namespace {
-
-// How long one wait for a fence may take before it is simply made again.
-constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
-
-void waitForFence(GLsync fence) {
-  while (glClientWaitSync(fence, 0, kFenceWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
-  }
-  glDeleteSync(fence);
-}
-
-}  // namespace
 
 // Frames are counted from 0 in the order they are handed over; frame k is drawn into slot k % 2.
 //
@@ -98,7 +86,7 @@ struct FramePresenter::State {
         interval = wantedInterval;
       }
       applySwapInterval(interval);
-      waitForFence(frame.drawn);
+      waitForAndDelete(frame.drawn);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
       glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.color, 0);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -208,7 +196,7 @@ FramePresenter::~FramePresenter() {
   State& s = *state_;
   s.stop();
   for (State::Slot& slot : s.slots) {
-    if (slot.readDone) waitForFence(slot.readDone);
+    if (slot.readDone) waitForAndDelete(slot.readDone);
     glDeleteFramebuffers(1, &slot.framebuffer);
     glDeleteTextures(1, &slot.color);
   }

@@ -35,4 +35,13 @@ inline void floatAttribute(GLuint location, int components, std::size_t stride, 
                         reinterpret_cast<const void*>(offset));
 }
 
+// Blocks until the fence is signalled, then deletes it. Each wait is bounded (a second) and simply
+// made again, so a driver's timeout never leaves a fence half waited for.
+inline void waitForAndDelete(GLsync fence) {
+  constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
+  while (glClientWaitSync(fence, 0, kWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
+  }
+  glDeleteSync(fence);
+}
+
 }  // namespace host

@@ -22,9 +22,6 @@
 namespace host {
 namespace {
 
-// How long one wait for the renderer's fence may take before it is simply made again.
-constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
-
 // Mesa's software renderer allocates and frees about a megabyte of bins and vertex data every
 // frame. With glibc's default 128 KB trim threshold that memory went back to the kernel at the end
 // of each frame and was faulted in again in the next (some 220 page faults a frame, a quarter of the
@@ -228,9 +225,7 @@ struct WindowModule::State {
 
   void waitForPreviousFrame() {
     if (!previousFrameDone) return;
-    while (glClientWaitSync(previousFrameDone, 0, kFenceWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(previousFrameDone);
+    waitForAndDelete(previousFrameDone);
     previousFrameDone = nullptr;
   }
 
@@ -241,13 +236,15 @@ struct WindowModule::State {
     window = openWindow(config, width, height, false);
     renderSurface = window ? openRenderSurface() : nullptr;
     context = renderSurface ? SDL_GL_CreateContext(renderSurface) : nullptr;
-    std::string failure = context ? "" : SDL_GetError();
-    if (context) try {
+    std::string failure = SDL_GetError();
+    try {
+      if (context) {
         presenter = std::make_unique<FramePresenter>(window, context, renderSurface);
         return true;
-      } catch (const WindowError& e) {
-        failure = e.what();
       }
+    } catch (const WindowError& e) {
+      failure = e.what();
+    }
     Log::error("frames are shown from the main thread (" + failure + ")");
     closeWindows();
     return false;
