@@ -3,6 +3,7 @@
 // chef is in view; and the paddle stays in the chef's hands, clear of his body, through a placing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/play/placement_feedback.h"
@@ -55,6 +56,52 @@ TEST_P(Framing, TheBeltFillsTwoThirdsOfTheWidthAndTheChefIsInView) {
     EXPECT_LT(at->x, w) << part;
     EXPECT_GT(at->y, 0) << part;
     EXPECT_LT(at->y, static_cast<float>(screen.height) * 0.85f) << part;
+  }
+}
+
+// Whether the segment from `from` to `to` passes through the axis-aligned box (a slab test).
+bool crossesBox(Vec3 from, Vec3 to, Vec3 centre, Vec3 size) {
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float d = to[axis] - from[axis], low = centre[axis] - size[axis] / 2 - from[axis],
+                high = centre[axis] + size[axis] / 2 - from[axis];
+    if (std::abs(d) < 1e-6f) {
+      if (low > 0 || high < 0) return false;
+      continue;
+    }
+    enter = std::max(enter, std::min(low / d, high / d));
+    leave = std::min(leave, std::max(low / d, high / d));
+  }
+  return enter <= leave;
+}
+
+// Where a segment changes lanes, the plates (and a piece on a board) are out of sight: at the far
+// end behind the kitchen hatch, at the near end below the screen's bottom edge.
+TEST_P(Framing, NoScreenShowsSegmentsChangingLanes) {
+  const Screen screen = GetParam();
+  test::GameRun run("", {"--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height)});
+  run.frames(2);
+  const Vec3 eye = run.engine().scene().findByTag("MainCamera")->position();
+  const host::Node* hood = run.engine().scene().findByName("Hood");
+  ASSERT_NE(hood, nullptr);
+  const Vec3 hoodSize = hood->getComponent<host::MeshFilter>()->size();
+  // Each lane change: the leading segment's place before it and the trailing place after it, in
+  // the corners of a 1 x 1 plate, from its surface to a piece's top on a board.
+  struct Change {
+    Vec3 from, to;
+  };
+  const float back = -1.35f;
+  for (const Change change : {Change{{back, 0, 5}, {0, 0, 6}}, Change{{0, 0, -6}, {back, 0, -7}}}) {
+    for (const Vec3 place : {change.from, change.to})
+      for (const float dx : {-0.5f, 0.5f})
+        for (const float dz : {-0.5f, 0.5f})
+          for (const float y : {0.55f, 1.05f}) {
+            const Vec3 point = place + Vec3{dx, y, dz};
+            const auto at = game::ScreenPoint(point);
+            const bool belowScreen = !at || at->y < 0;
+            EXPECT_TRUE(belowScreen || crossesBox(eye, point, hood->position(), hoodSize))
+                << "(" << point.x << ", " << point.y << ", " << point.z << ") shows at " << (at ? at->y : 0);
+          }
   }
 }
 
