@@ -113,6 +113,30 @@ TEST_F(AudioTest, EachStartLogsAndPlaysAndMusicDoesNotRestartItself) {
   EXPECT_EQ(null->music(), "Sound/Loop");
 }
 
+// Held music goes on from where it was when asked for again; another music, or a stop, ends it.
+TEST_F(AudioTest, PausedMusicResumesWhenAskedForAgainAndOnlyThen) {
+  run.assets.write("Sound/Loop.wav", wavBytes({}));
+  run.assets.write("Sound/Other.wav", wavBytes({}));
+  host::Audio& audio = install();
+  audio.pauseMusic();  // nothing plays: nothing to hold
+  EXPECT_FALSE(null->musicPaused());
+  audio.playMusic("Sound/Loop");
+  audio.pauseMusic();
+  EXPECT_TRUE(null->musicPaused());
+  audio.playMusic("Sound/Loop");
+  EXPECT_FALSE(null->musicPaused());
+  EXPECT_EQ(null->musicStarts("Sound/Loop"), 1);
+  audio.pauseMusic();
+  audio.playMusic("Sound/Other");
+  EXPECT_EQ(null->music(), "Sound/Other");
+  EXPECT_FALSE(null->musicPaused());
+  audio.pauseMusic();
+  audio.stopMusic();
+  audio.playMusic("Sound/Other");  // after a stop: from the top
+  EXPECT_EQ(null->musicStarts("Sound/Other"), 2);
+  EXPECT_FALSE(null->musicPaused());
+}
+
 TEST_F(AudioTest, MissingOrBrokenFileIsOneErrorLineAndThatSoundStaysSilent) {
   run.assets.write("Sound/Pop.wav", wavBytes({}));
   run.assets.write("Sound/Broken.wav", wavBytes({.dataSizeDelta = 100}));

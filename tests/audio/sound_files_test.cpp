@@ -38,18 +38,25 @@ TEST(SoundFiles, AreCurrentWithTheirScript) {
   EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/generate-sounds and commit what it writes";
 }
 
-TEST(SoundFiles, PlayCleanlyAndFitTheDownloadBudget) {
+TEST(SoundFiles, PlayCleanlyAndFitTheBudget) {
   std::uintmax_t total = 0;
-  for (const auto& entry : fs::directory_iterator(host::defaultAssetRoot() / "Sound")) total += entry.file_size();
-  EXPECT_LT(total, 1'500'000u) << "the browser build downloads every sound";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(host::defaultAssetRoot() / "Sound")) {
+    total += entry.file_size();
+    names.push_back(entry.path().stem().string());
+  }
+  // Two loops of some 14 s and the effects at 44.1 kHz; the browser build converts them to a
+  // compressed format of its own, so this bounds the repository and the desktop package.
+  EXPECT_LT(total, 3'500'000u);
+  EXPECT_GE(names.size(), 17u);
 
-  for (const char* name : {"Place", "Money", "Explosion", "LevelUp", "Clear", "Countdown", "Button", "Music"}) {
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const Samples s = load(name);
     const host::WavFile& w = s.wav;
     ASSERT_EQ(w.channels, 1);
     ASSERT_EQ(w.bitsPerSample, 16);
-    EXPECT_EQ(w.sampleRate, 22050);
+    EXPECT_EQ(w.sampleRate, 44100);
     const std::size_t n = w.frames();
     ASSERT_GT(n, 100u);
     double sum = 0, peak = 0;
@@ -62,7 +69,7 @@ TEST(SoundFiles, PlayCleanlyAndFitTheDownloadBudget) {
     EXPECT_LE(peak / kFullScale, 0.9) << "headroom for the mixer, no clipped samples";
     EXPECT_LT(std::abs(sum / static_cast<double>(n)) / kFullScale, 0.001) << "a DC offset";
     const int first = w.sample16(0), last = w.sample16(n - 1);
-    if (std::string(name) == "Music") {
+    if (name.ends_with("Music")) {
       // Looped, the last sample runs into the first: that step must be as smooth as the music's own.
       std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
       EXPECT_LE(std::abs(first - last), steps[steps.size() * 999 / 1000]) << "a click at the loop boundary";

@@ -45,6 +45,33 @@ TEST(CanvasParticles, DrawInScreenPixelsOverTheUi) {
   EXPECT_TRUE(near(shot.at(270, 272), {204, 204, 204}));
 }
 
+// A canvas system marked behindUi draws under the UI but still over the 3D scene's clear colour:
+// a green square across the edge of a UI panel that covers the left half of the screen.
+TEST(CanvasParticles, BehindUiDrawUnderThePanelsAndOverTheScene) {
+  constexpr const char* kBehind = R"({"nodes": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [0, 0, 1, 1]}]},
+    {"name": "UI", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+      {"name": "Panel", "components": [
+        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0.8, 0.8, 0.8, 1], "raycastTarget": false}]},
+      {"name": "Confetti", "components": [{"type": "UiRect"}, {"type": "ParticleSystem", "behindUi": true,
+        "looping": false, "rateOverTime": 0, "burstTimes": [0], "burstCounts": [1], "startLifetime": [10, 10],
+        "startSpeed": [0, 0], "startSize": [100, 100], "look": "Square",
+        "startColorA": [0, 1, 0, 1], "startColorB": [0, 1, 0, 1]}]}]}
+  ]})";
+  test::TempDir assets;
+  assets.write("Scenes/Behind.json", kBehind);
+  std::filesystem::copy(std::filesystem::path(SUSHI_ASSET_DIR) / "Shader", assets.path() / "Shader");
+  const test::Screenshot shot = test::renderOffscreen(3, {"--scene", "Behind", "--screen", "540x960"}, assets.path());
+  ASSERT_EQ(shot.width, 540);
+  const auto px = [&](int x, int y) { return shot.at(x, y); };
+  EXPECT_LE(std::abs(px(270 - 30, 480)[0] - 204), 6) << "the panel covers the left half of the square";
+  EXPECT_LE(std::abs(px(270 - 30, 480)[1] - 204), 6);
+  EXPECT_LE(px(270 + 30, 480)[0], 6) << "the right half shows green over the clear colour";
+  EXPECT_GE(px(270 + 30, 480)[1], 249);
+  EXPECT_LE(px(270 + 30, 480)[2], 6);
+}
+
 }  // namespace
 
 namespace {

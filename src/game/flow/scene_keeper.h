@@ -48,6 +48,15 @@ class SceneKeeper final : public host::Component {
  private:
   // The continue offer ticks as each of its last seconds begins.
   static constexpr std::int32_t kTickingSeconds = 3;
+  // Seconds the clear screen's money takes to count up.
+  static constexpr float kCountUpSeconds = 1.0f;
+
+  // A tap on one of the screens' buttons: it clicks and squashes.
+  bool pressed(const host::Ref<host::Selectable>& button);
+  // The stage's share placed, cut to a whole per cent, as "64%".
+  std::string ProgressText() const;
+  // Counts the clear screen's money up from 0 to what the stage earned.
+  host::Sequence CountUpEarned(std::int32_t earned);
 
   // An option's switch on the start screen ("Vibration", "Sound"): its "On" and "Off" pictures show it.
   struct OptionSwitch {
@@ -68,6 +77,15 @@ class SceneKeeper final : public host::Component {
   host::Ref<host::Text> countText_;                            // retry: "Count/Num"
   host::Ref<host::Image> countGage_;                           // retry: "Count/Gage"
   host::Ref<host::Text> percentageText_;                       // retry: "Information/Percentage"
+  host::NodeRef startTitle_, tapToStart_;                      // start: "Title", "TapToStart"
+  host::NodeRef retryContent_[4];              // retry: "Title", "Count", "Information", "Cancel": pop in
+  host::NodeRef clearBanner_;                  // clear: "Banner", the panel the title reads on
+  host::Ref<host::Text> earnedText_;           // clear: "Earned/Num"
+  host::Ref<host::Text> nextLevelText_;        // clear: "Next/Num"
+  host::NodeRef missTitle_, tryAgain_;         // miss: "Miss", "TapToReturn"
+  host::Ref<host::Text> missProgressText_;     // miss: "Progress/Percentage"
+  // The money when the current stage was built: what a clear shows as earned is the rest.
+  std::int32_t stageStartMoney_ = 0;
   float bannerInset_ = 0;  // canvas units the panels' bottom edges stand raised by
 };
 

@@ -7,9 +7,10 @@
 #include "game/device/sound_func.h"
 #include "game/input/input_setting.h"
 #include "game/motion/camera_shake.h"
-#include "game/motion/particle_effects.h"
-#include "game/motion/ui_tweens.h"
 #include "game/motion/multi_coroutine.h"
+#include "game/motion/particle_effects.h"
+#include "game/motion/ui_pops.h"
+#include "game/motion/ui_tweens.h"
 #include "game/motion/transform_tweens.h"
 #include "game/motion/value_conversions.h"
 #include "game/play/placement_feedback.h"
@@ -66,6 +67,17 @@ void burst(host::Component& owner, const char* path, host::Node& sushi) {
   owner.start(SystemFunc::ParticleDestroy(&fx));
 }
 
+// Flashes the image white and blends it into `colour` over `seconds`, ending on exactly `colour`:
+// the tension palette's neighbours are close, and the flash makes each step show.
+host::Sequence flashInto(host::Ref<host::Image> image, host::Color colour, float seconds) {
+  const host::Color white{1, 1, 1, colour.a};
+  for (float time = 0; image && time < seconds; time += engine().clock().deltaTime()) {
+    image->setColor(glm::mix(white, colour, time / seconds));
+    co_yield host::nextFrame;
+  }
+  if (image) image->setColor(colour);
+}
+
 }  // namespace
 
 std::int32_t PlayManager::RequiredNum(std::int32_t level) {
@@ -86,6 +98,11 @@ void PlayManager::onCreate() {
   tentionGage_ = &bind.component<host::Image>(*play_, "Tention/Gage");
   progressGage_ = &bind.component<host::Image>(*basis_, "Process/Gage");
   moneyText_ = &bind.component<host::Text>(*basis_, "Money");
+  moneyBox_ = &bind.node(*basis_, "MoneyBox");
+  moneyCoin_ = &bind.node(*basis_, "MoneyBox/Coin");
+  missWord_ = &bind.node(*play_, "MissWord");
+  levelUp_ = &bind.node(*play_, "LevelUp");
+  tentionBadge_ = &bind.node(*play_, "Tention/Badge");
 }
 
 void PlayManager::PutPlayerAtRest() {
@@ -119,6 +136,8 @@ void PlayManager::StageInitialize(std::int32_t level) {
 host::Sequence PlayManager::PlayGame() {
   host::Log::write("PlayGame");
   Status.conditionType = ConditionType::Play;
+  missWord_->setActive(false);
+  levelUp_->setActive(false);
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
   const host::SequenceHandle tension = start(TentionUp(tentionGage_));
@@ -158,6 +177,7 @@ void PlayManager::SetSushi() {
 host::Sequence PlayManager::MakeSushi(host::NodeRef sushi, float speed) {
   host::Log::write("MakeSushi(" + host::toText(sushi.get()) + ", " + host::toText(speed) + ")");
   const host::Ref<host::Rigidbody> body = &host::SceneBinder(*this).component<host::Rigidbody>(*sushi);
+  SoundFunc::PlaySound(SoundFunc::kSwing);
   co_yield SystemFunc::RotateDirection(player_, SystemFunc::BenchMark::Speed, speed, SystemFunc::EaseType::EaseIn,
                                        kLoweredForward);
   std::optional<host::RaycastHit> hit;
@@ -189,6 +209,7 @@ host::Sequence PlayManager::MakeSushi(host::NodeRef sushi, float speed) {
   // Named steps: g++ 12 cannot keep a braced list alive across a suspension inside one expression.
   co_yield PlayerMotion(speed, kPullBackForward, kPullBackPosition);
   SetSushi();
+  SoundFunc::PlaySound(SoundFunc::kAppear);
   co_yield PlayerMotion(speed, kRestForward, kRestPosition);
 }
 
@@ -206,10 +227,9 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   SoundFunc::PlaySound(SoundFunc::kPlace);
   burst(*this, "Effect/Flash", *sushi);
   start(SquashAndSettle(sushi, kPieceUnderside));
-  start(FlyCoins(sushi, basis_, basis_->find("MoneyBox/Coin")));
   Status.sushiNum += 1;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
-  start(GetMoney(Status.sushiIndex));
+  start(GetMoney(Status.sushiIndex, sushi));
 }
 
 void PlayManager::HitLane(host::NodeRef sushi) {
@@ -217,29 +237,56 @@ void PlayManager::HitLane(host::NodeRef sushi) {
   vibrate(DeviceFunc::VibrateType::Long);
   SoundFunc::PlaySound(SoundFunc::kExplosion);
   burst(*this, "Effect/Explosion", *sushi);
-  start(SystemFunc::SwingCamera(0.5f, 0.5f));
+  start(BreakApart(sushi));
+  start(SystemFunc::SwingCamera(1.4f, 0.7f));
+  if (const auto at = ScreenPoint(sushi->position())) missWord_->setPosition(host::Vec3(*at, 0) + host::Vec3{0, 120, 0});
+  start(SystemFunc::PopIn(missWord_));
   Status.conditionType = ConditionType::Failure;
 }
 
-host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex) {
+host::Sequence PlayManager::GetMoney(MasterData::SushiIndex sushiIndex, host::NodeRef piece) {
   host::Log::write(std::string("GetMoney(") + MasterData::SushiIndexName(sushiIndex) + ")");
-  MasterData::AddSaturating(MasterData::PlayerClass::money, MasterData::SushiDic.at(sushiIndex).price);
+  const std::int32_t price = MasterData::SushiDic.at(sushiIndex).price;
+  const std::int32_t before = MasterData::PlayerClass::money;
+  MasterData::AddSaturating(MasterData::PlayerClass::money, price);
+  const std::int32_t added = MasterData::PlayerClass::money - before;  // less than the price at the ceiling
+  moneyInFlight_ += added;
+  start(PriceLabel(price, piece));
+  // Coin k of n brings the share added x k / n less what the earlier ones brought, so the
+  // counter ends exactly on the money whatever the price.
+  std::int32_t brought = 0;
+  co_yield FlyCoins(piece, basis_, moneyCoin_, [this, added, &brought](int arrived) {
+    const auto share = static_cast<std::int32_t>(static_cast<std::int64_t>(added) * arrived / kFlyingCoins) - brought;
+    brought += share;
+    moneyInFlight_ -= share;
+    ShowMoneyArrived();
+    start(SystemFunc::Punch(moneyBox_, {0.14f, 0.14f, 0}, 0.25f));
+    start(SystemFunc::Punch(&moneyText_->node(), {0.3f, 0.3f, 0}, 0.25f));
+    SoundFunc::PlaySound(arrived == kFlyingCoins ? SoundFunc::kMoney : SoundFunc::kCoin);
+  });
+}
+
+void PlayManager::ShowMoneyArrived() {
+  moneyText_->setText(std::to_string(std::max<std::int64_t>(0, MasterData::PlayerClass::money - moneyInFlight_)));
+}
+
+host::Sequence PlayManager::PriceLabel(std::int32_t price, host::NodeRef piece) {
   host::Node& label = engine().resources().instantiate("Ui/Money", basis_.get());
   const host::SceneBinder bind(*this);
   host::Text& labelText = bind.component<host::Text>(label);
   host::Image& labelImage = bind.componentBelow<host::Image>(label);
-  label.setPosition(moneyText_->node().position() + host::Vec3{0, -100, 0});
-  labelText.setText(std::to_string(MasterData::SushiDic.at(sushiIndex).price));
+  const std::optional<host::Vec2> at = piece ? ScreenPoint(piece->position()) : std::nullopt;
+  label.setPosition(at ? host::Vec3(*at, 0) + host::Vec3{0, 60, 0} : moneyText_->node().position() + host::Vec3{0, -100, 0});
+  labelText.setText("+" + std::to_string(price));
   const host::NodeRef labelRef(&label);
+  start(SystemFunc::PopIn(labelRef, 0.25f));
   const host::Color clearWhite{1, 1, 1, 0};
   std::vector<host::Sequence> fade;
-  fade.push_back(SystemFunc::MovePosition(labelRef, SystemFunc::BenchMark::Time, 0.5f, SystemFunc::EaseType::EaseIn,
-                                          std::vector<host::Vec3>(1, label.position() + host::Vec3{0, 40, 0})));
-  fade.push_back(SystemFunc::TextColoring(&labelText, clearWhite, 0.5f));
-  fade.push_back(SystemFunc::ImageColoring(&labelImage, clearWhite, 0.5f));
+  fade.push_back(SystemFunc::MovePosition(labelRef, SystemFunc::BenchMark::Time, 0.8f, SystemFunc::EaseType::EaseIn,
+                                          std::vector<host::Vec3>(1, label.position() + host::Vec3{0, 90, 0})));
+  fade.push_back(SystemFunc::TextColoring(&labelText, clearWhite, 0.8f));
+  fade.push_back(SystemFunc::ImageColoring(&labelImage, clearWhite, 0.8f));
   co_yield SystemFunc::MultiCoroutine(std::move(fade));
-  moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
-  SoundFunc::PlaySound(SoundFunc::kMoney);
   if (labelRef) engine().scene().destroy(*labelRef);
 }
 
@@ -289,11 +336,17 @@ void PlayManager::ChangeLane(host::NodeRef lane, host::NodeRef target) {
 host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
   host::Log::write("TentionUp(" + host::toText(image.get()) + ")");
   const auto top = static_cast<std::int32_t>(Setting::gageColorCode.size());
+  // The ticks of the gauge's quarters: each plays as the fill rises past it, again after it fell back.
+  const auto quarter = [&image] { return static_cast<std::int32_t>(image->fillAmount() * (SoundFunc::kTensionTicks + 1)); };
+  std::int32_t ticked = quarter();
   for (;;) {
     if (Status.tentionLevel < top) {
       const float dt = engine().clock().deltaTime();
       const float fill = image->fillAmount();
       image->setFillAmount(dragging() ? fill + Setting::tentionUpSpeed * dt : fill - Setting::tentionDownSpeed * dt);
+      const std::int32_t now = std::min(quarter(), SoundFunc::kTensionTicks);
+      if (now > ticked) SoundFunc::PlayTensionTick(now);
+      ticked = now;
       if (image->fillAmount() >= 1) {
         Status.tentionLevel += 1;
         if (Status.tentionLevel < top) image->setFillAmount(0);
@@ -304,10 +357,21 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
         host::Node& fx = effect(*this, "Effect/BalloonConfetti", &node());
         fx.setPosition(tentionLevel_->node().position());
         start(SystemFunc::ParticleDestroy(&fx));
+        start(LevelUpBanner());
+        ticked = quarter();
       }
     }
     co_yield host::nextFrame;
   }
+}
+
+host::Sequence PlayManager::LevelUpBanner() {
+  start(flashInto(tentionGage_, tentionGage_->color(), 0.45f));
+  start(SystemFunc::Punch(tentionBadge_, {0.45f, 0.45f, 0}, 0.4f));
+  start(SystemFunc::Punch(&tentionLevel_->node(), {0.45f, 0.45f, 0}, 0.4f));
+  co_yield SystemFunc::PopIn(levelUp_);
+  co_yield host::seconds(0.9f);
+  if (levelUp_) levelUp_->setActive(false);
 }
 
 void registerPlayComponents() {

@@ -56,8 +56,10 @@ class PlayManager final : public host::Component {
   host::Sequence MakeSushi(host::NodeRef sushi, float speed);
   void HitGeta(host::NodeRef sushi);
   void HitLane(host::NodeRef sushi);
-  // The payout of a board hit and its flying label.
-  host::Sequence GetMoney(MasterData::SushiIndex sushiIndex);
+  // The payout of a board hit: the money is added at once; a "+150" rises at the piece and coins
+  // fly from it to the counter, which counts up as each arrives, with a punch and a clink, and
+  // chimes at the last. Without a piece (or a camera) the coins arrive at once.
+  host::Sequence GetMoney(MasterData::SushiIndex sushiIndex, host::NodeRef piece = {});
 
   // The conveyor: runs until stopped.
   host::Sequence MoveLane(host::NodeRef stage, float speed);
@@ -75,6 +77,12 @@ class PlayManager final : public host::Component {
   void PutPlayerAtRest();
   // Turns and moves the player side by side, as one sequence.
   host::Sequence PlayerMotion(float speed, host::Vec3 forward, host::Vec3 position);
+  // The "+150" over the piece: rises and fades.
+  host::Sequence PriceLabel(std::int32_t price, host::NodeRef piece);
+  // The counter shows the money less what is still flying to it.
+  void ShowMoneyArrived();
+  // The tension gauge's level-up: the banner pops, the gauge flashes into its new colour.
+  host::Sequence LevelUpBanner();
 
   // Scene dependencies, bound at creation (host::SceneBinder). The templates this component
   // instances (stage, sushi, effects, money label) are bound as each instance is made.
@@ -84,6 +92,11 @@ class PlayManager final : public host::Component {
   host::Ref<host::Image> tentionGage_;  // play: "Tention/Gage"
   host::Ref<host::Image> progressGage_; // basis: "Process/Gage"
   host::Ref<host::Text> moneyText_;     // basis: "Money"
+  host::NodeRef moneyBox_, moneyCoin_;  // basis: "MoneyBox", "MoneyBox/Coin": the counter the coins fly to
+  host::NodeRef missWord_;              // play: "MissWord", shown over a piece on the bare lane
+  host::NodeRef levelUp_, tentionBadge_;  // play: "LevelUp" (the banner), "Tention/Badge"
+  // Money added to the record whose coins have not reached the counter yet.
+  std::int64_t moneyInFlight_ = 0;
 };
 
 void registerPlayComponents();

@@ -68,10 +68,16 @@ void Audio::play(std::string_view name) {
 }
 
 void Audio::playMusic(std::string_view name) {
-  if (muted_ || music_ == name) return;
+  if (muted_) return;
+  if (music_ == name) {
+    if (paused_) backend_->resumeMusic();
+    paused_ = false;
+    return;
+  }
   if (const auto id = clip(name, ClipKind::Music)) {
     backend_->playMusic(*id, kMusicFadeInSeconds);
     music_ = name;
+    paused_ = false;
     Log::write("PlaySound(" + music_ + ")");
   }
 }
@@ -80,6 +86,13 @@ void Audio::stopMusic() {
   if (music_.empty()) return;
   backend_->stopMusic(kMusicFadeOutSeconds);
   music_.clear();
+  paused_ = false;
+}
+
+void Audio::pauseMusic() {
+  if (music_.empty() || paused_) return;
+  backend_->pauseMusic();
+  paused_ = true;
 }
 
 }  // namespace host

@@ -42,10 +42,13 @@ class Audio final : public FrameModule {
 
   // Plays the effect once.
   void play(std::string_view name);
-  // Loops the music, fading in; nothing when that music already plays.
+  // Loops the music, fading in; nothing when that music already plays. Music held by pauseMusic
+  // carries on from where it was held, so a screen that pauses it does not restart it from the top.
   void playMusic(std::string_view name);
   // Fades the music out.
   void stopMusic();
+  // Holds the music where it is, until playMusic asks for it again (or for another).
+  void pauseMusic();
 
   AudioBackend& backend() { return *backend_; }
 
@@ -57,7 +60,8 @@ class Audio final : public FrameModule {
   bool muted_;
   // Every clip asked for; none for one whose file could not be played, so its error shows once.
   std::map<std::string, std::optional<AudioBackend::ClipId>, std::less<>> clips_;
-  std::string music_;  // the music playing, empty when none
+  std::string music_;  // the music playing or held, empty when none
+  bool paused_ = false;
 };
 
 }  // namespace host

@@ -28,6 +28,9 @@ class AudioBackend {
   virtual void playMusic(ClipId clip, float fadeSeconds) = 0;
   // Fades the music out over `fadeSeconds` (0: at once); nothing when none plays.
   virtual void stopMusic(float fadeSeconds) = 0;
+  // Holds the music where it is; resumeMusic carries on from that point.
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
 };
 
 }  // namespace host

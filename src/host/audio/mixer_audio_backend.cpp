@@ -6,8 +6,8 @@
 namespace host {
 namespace {
 
-// 512 frames at 22050 Hz: a button's click follows the press within about 25 ms.
-constexpr int kBufferFrames = 512;
+// 1024 frames at 44100 Hz: a button's click follows the press within about 25 ms.
+constexpr int kBufferFrames = 1024;
 
 int milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
 
@@ -38,6 +38,13 @@ bool deviceOpen(bool dummyDriver, std::string& error) {
   }
   if (failure) error = *failure;
   return !failure;
+}
+
+// Held music does not run its fades (the mixer skips it): a stop or a change halts it at once.
+void haltHeldMusic() {
+  if (!Mix_PausedMusic()) return;
+  Mix_HaltMusic();
+  Mix_ResumeMusic();  // and unpaused, so that the next music cannot start held
 }
 
 }  // namespace
@@ -86,15 +93,21 @@ std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, 
   return clips_->list.size() - 1;
 }
 
+void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+
+void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+
 void MixerAudioBackend::play(ClipId clip) { Mix_PlayChannel(-1, clips_->list[clip].chunk, 0); }
 
 void MixerAudioBackend::playMusic(ClipId clip, float fadeSeconds) {
+  haltHeldMusic();
   // Mix_FadeInMusic waits, sleeping on this thread, for a fade-out to end: cut it short instead.
   if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
   Mix_FadeInMusic(clips_->list[clip].music, -1, milliseconds(fadeSeconds));
 }
 
 void MixerAudioBackend::stopMusic(float fadeSeconds) {
+  haltHeldMusic();
   if (!Mix_PlayingMusic()) return;
   if (fadeSeconds <= 0 || Mix_FadeOutMusic(milliseconds(fadeSeconds)) == 0) Mix_HaltMusic();
 }

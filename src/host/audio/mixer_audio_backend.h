@@ -17,7 +17,7 @@ namespace host {
 class MixerAudioBackend final : public AudioBackend {
  public:
   static constexpr int kChannels = 16;
-  static constexpr int kFrequency = 22050;  // the sound files' rate: effects load without resampling
+  static constexpr int kFrequency = 44100;  // the sound files' rate: effects load without resampling
 
   // The backend over the process's device, opened now if it is not yet: with `dummyDriver`, SDL's
   // dummy driver; otherwise the system's device, and the dummy driver when there is none. Null,
@@ -30,6 +30,8 @@ class MixerAudioBackend final : public AudioBackend {
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
   void stopMusic(float fadeSeconds) override;
+  void pauseMusic() override;
+  void resumeMusic() override;
 
  private:
   MixerAudioBackend();

@@ -10,13 +10,26 @@ std::optional<AudioBackend::ClipId> NullAudioBackend::load(const std::string& na
 
 void NullAudioBackend::play(ClipId clip) { ++plays_[names_[clip]]; }
 
-void NullAudioBackend::playMusic(ClipId clip, float) { music_ = names_[clip]; }
-
-void NullAudioBackend::stopMusic(float) { music_.clear(); }
-
-int NullAudioBackend::plays(const std::string& name) const {
-  const auto it = plays_.find(name);
-  return it == plays_.end() ? 0 : it->second;
+void NullAudioBackend::playMusic(ClipId clip, float) {
+  music_ = names_[clip];
+  musicPaused_ = false;
+  ++musicStarts_[music_];
 }
+
+void NullAudioBackend::stopMusic(float) {
+  music_.clear();
+  musicPaused_ = false;
+}
+
+namespace {
+int countOf(const std::map<std::string, int>& counts, const std::string& name) {
+  const auto it = counts.find(name);
+  return it == counts.end() ? 0 : it->second;
+}
+}  // namespace
+
+int NullAudioBackend::plays(const std::string& name) const { return countOf(plays_, name); }
+
+int NullAudioBackend::musicStarts(const std::string& name) const { return countOf(musicStarts_, name); }
 
 }  // namespace host

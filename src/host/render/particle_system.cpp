@@ -66,6 +66,7 @@ void ParticleSystem::describeFields(FieldVisitor& v) {
   v.field("maxParticles", s.maxParticles);
   v.enumField("look", s.look, {"Round", "Square"});
   v.enumField("blend", s.blend, {"Alpha", "Additive"});
+  v.field("behindUi", s.behindUi);
   v.field("randomSeed", s.randomSeed);
 }
 

@@ -51,6 +51,9 @@ struct ParticleSettings {
   std::int32_t maxParticles = 1000;
   Look look = Look::Round;
   Blend blend = Blend::Alpha;
+  // A system under a UI canvas draws over the whole UI, or with this under it (over the 3D scene):
+  // confetti that falls behind a screen's title.
+  bool behindUi = false;
   std::int32_t randomSeed = 0;      // mixed into the system's seed; change it to vary a copy
 };
 

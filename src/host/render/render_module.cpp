@@ -149,15 +149,23 @@ struct RenderModule::State {
                  indices.data(), GL_STATIC_DRAW);
   }
 
-  void drawCanvasParticles(Engine& engine) {
-    if (!alive || overlayDrawn) return;
-    overlayDrawn = true;
+  // The UI-canvas particles of one layer: under the UI (`behindUi`) or over it.
+  void drawCanvasParticles(Engine& engine, bool behindUi) {
     const Mat4 pixels = pixelProjection(engine.app());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
-      if (system->isActiveAndEnabled() && underCanvas(system->node()))
+      if (system->isActiveAndEnabled() && system->settings().behindUi == behindUi && underCanvas(system->node()))
         drawParticles(*system, pixels, {1, 0, 0}, {0, 1, 0});
+  }
+
+  // Both layers round the UI list, once a frame; with no list, both just before presenting.
+  void drawUiWithParticles(Engine& engine, const UiDrawList* list, RenderModule& module) {
+    if (!alive || overlayDrawn) return;
+    overlayDrawn = true;
+    drawCanvasParticles(engine, true);
+    if (list) module.drawUiList(*list, false);
+    drawCanvasParticles(engine, false);
   }
 };
 
@@ -188,7 +196,7 @@ RenderModule::RenderModule(WindowModule& window) : state_(std::make_unique<State
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   // Frames without a UI draw still show the UI-canvas particles, just before they are presented.
-  window.addBeforePresent([this](Engine& engine) { state_->drawCanvasParticles(engine); });
+  window.addBeforePresent([this](Engine& engine) { state_->drawUiWithParticles(engine, nullptr, *this); });
 }
 
 RenderModule::~RenderModule() = default;
@@ -307,11 +315,7 @@ void RenderModule::destroyTexture(TextureId id) {
   s.textures.erase(found);
 }
 
-void RenderModule::drawUi(const UiDrawList& list) {
-  if (!state_->alive) return;
-  drawUiList(list, false);
-  state_->drawCanvasParticles(Engine::current());
-}
+void RenderModule::drawUi(const UiDrawList& list) { state_->drawUiWithParticles(Engine::current(), &list, *this); }
 
 void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
   State& s = *state_;

@@ -92,11 +92,11 @@ TEST(GameFlow, ThePressThatLeavesTheStartScreenPlacesAtOnce) {
   run.frames(3);
   EXPECT_TRUE(run.seen("HitGeta(Sushi3 (Node))"));
   EXPECT_EQ(run.play().Status.sushiNum, 1);
-  // The piece stays on the board; the price is paid at once and shown when the label has faded.
+  // The piece stays on the board; the price is paid at once and shown as the coins reach the counter.
   EXPECT_TRUE(run.seen("GetMoney(Mackerel)"));
   EXPECT_EQ(MasterData::PlayerClass::money, 150);
   EXPECT_EQ(textAt(run, "Basis/Money"), "0");
-  run.frames(16);
+  run.frames(30);
   EXPECT_EQ(textAt(run, "Basis/Money"), "150");
   EXPECT_NEAR(run.at("Basis/Process/Gage").getComponent<host::Image>()->fillAmount(), 1.0f / 50, 1e-6f);
   bool onABoard = false;
@@ -111,7 +111,7 @@ TEST(GameFlow, LaneHitLeadsToTheRetryScreenWhichCountsDownToTheMissScreen) {
   EXPECT_EQ(run.play().Status.conditionType, PlayManager::ConditionType::Failure);
   EXPECT_EQ(MasterData::PlayerClass::money, 0);
   EXPECT_TRUE(run.seen("Vibrate(Long)"));
-  EXPECT_TRUE(run.seen("SwingCamera(0.5, 0.5)"));
+  EXPECT_TRUE(run.seen("SwingCamera(1.4, 0.7)"));
   // One second of game time after the verdict the play screen moves on.
   run.clearLog();
   ASSERT_TRUE(run.runUntil("RetryProcess", 20));
@@ -234,8 +234,8 @@ TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
   run.frames(17);
   run.play().Status.requiredNum = 1;
   ASSERT_TRUE(run.runUntil("ClearProcess", 40));
-  EXPECT_EQ(textAt(run, "Clear/Clear"), "ステージクリア！");
-  EXPECT_EQ(textAt(run, "Clear/Great"), "よくできました！");
+  EXPECT_EQ(textAt(run, "Clear/Banner/Clear"), "ステージクリア！");
+  EXPECT_EQ(textAt(run, "Clear/Banner/Great"), "よくできました！");
 }
 
 // The counters stop at the largest value their stored form holds: a board hit, a play and a clear

@@ -115,14 +115,18 @@ TEST_F(Tension, FillsWhileDraggingAndLevelsUp) {
   run.frames(15);  // 2.5 s in all: full
   EXPECT_EQ(run.play().Status.tentionLevel, 2);
   EXPECT_FLOAT_EQ(gage->fillAmount(), 0);
-  EXPECT_EQ(gage->color(), game::SystemFunc::ColorConvert("#fcee21"));
   EXPECT_EQ(run.at("Play/Tention/Level").getComponent<host::Text>()->text(), "2");
   EXPECT_TRUE(run.seen("Vibrate(Short)"));
   EXPECT_NE(run.ui().child("BalloonConfetti"), nullptr);
+  // The new colour comes in from a white flash, and holds once that is over.
+  EXPECT_GT(gage->color().b, 0.9f);
+  run.engine().input().release();
+  run.frames(5);
+  EXPECT_EQ(gage->color(), game::SystemFunc::ColorConvert("#fcee21"));
 }
 
 TEST_F(Tension, StopsFullAtLevelFive) {
-  run.frames(4 * 25 + 5);
+  run.frames(4 * 25 + 6);
   EXPECT_EQ(run.play().Status.tentionLevel, 5);
   EXPECT_FLOAT_EQ(gage->fillAmount(), 1);
   EXPECT_EQ(gage->color(), game::SystemFunc::ColorConvert("#ed1c24"));

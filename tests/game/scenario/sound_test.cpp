@@ -4,6 +4,7 @@
 
 #include "game/flow/master_data.h"
 #include "game/flow/scene_keeper.h"
+#include "game/play/placement_feedback.h"
 #include "game_run.h"
 #include "host/audio/audio.h"
 #include "host/audio/null_audio_backend.h"
@@ -33,32 +34,60 @@ bool before(const test::GameRun& run, const std::string& first, const std::strin
   return a != l.end() && std::find(a, l.end(), then) != l.end();
 }
 
-TEST(GameSound, BoardHitPopsThenChimesWhenTheMoneyShowsAndTheMusicPlaysOn) {
+TEST(GameSound, APlacingSoundsInOrderAndThePlayScreenHasItsOwnMusic) {
   test::GameRun run(kBoardHitScript);
   run.frames(1);
   EXPECT_EQ(played().music(), "Sound/Music");
   ASSERT_TRUE(run.runUntil("HitGeta(Sushi3 (Node))", 30));
+  EXPECT_EQ(played().music(), "Sound/PlayMusic");
+  EXPECT_EQ(played().plays("Sound/Start"), 1);
   EXPECT_EQ(played().plays("Sound/Place"), 1);
   EXPECT_EQ(played().plays("Sound/Money"), 0);
-  // The chime comes when the label has faded and the counter shows the price.
-  ASSERT_TRUE(run.runUntil("PlaySound(Sound/Money)", 30));
-  EXPECT_EQ(run.at("Basis/Money").getComponent<host::Text>()->text(), "150");
-  EXPECT_EQ(played().plays("Sound/Money"), 1);
-  EXPECT_TRUE(before(run, "HitGeta(Sushi3 (Node))", "PlaySound(Sound/Place)"));
-  EXPECT_TRUE(before(run, "GetMoney(Mackerel)", "PlaySound(Sound/Money)"));
-  // The start screen's loop carries on into play rather than starting again.
-  EXPECT_EQ(run.count("PlaySound(Sound/Music)"), 1);
-  EXPECT_EQ(played().music(), "Sound/Music");
+  ASSERT_TRUE(run.runUntil("PlaySound(Sound/Money)", 40));
+  ASSERT_TRUE(run.runUntil("PlaySound(Sound/Appear)", 40));
+  const std::vector<std::string> order = {"PlaySound(Sound/Start)", "PlaySound(Sound/Swing)", "PlaySound(Sound/Place)",
+                                          "PlaySound(Sound/Coin)", "PlaySound(Sound/Money)"};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) EXPECT_TRUE(before(run, order[i], order[i + 1])) << order[i];
+  EXPECT_EQ(played().plays("Sound/Appear"), 1);
   EXPECT_EQ(played().plays("Sound/Explosion"), 0);
 }
 
-TEST(GameSound, LaneHitExplodesAndTheContinueOfferStopsTheMusicAndTicksItsLastThreeSeconds) {
-  test::GameRun run(kLaneHitScript, {"--dt", "0.1"});
+// The counter counts the price up coin by coin as they land, each with its clink, the last with
+// the chime: it never runs ahead of the coins, never goes back, and ends exactly on the money.
+TEST(GameSound, TheCounterCountsUpAsEachCoinArrives) {
+  test::GameRun run(kBoardHitScript);
+  ASSERT_TRUE(run.runUntil("HitGeta(Sushi3 (Node))", 30));
+  const auto shown = [&] { return std::stoi(run.at("Basis/Money").getComponent<host::Text>()->text()); };
+  const auto arrivals = [&] { return played().plays("Sound/Coin") + played().plays("Sound/Money"); };
+  EXPECT_EQ(MasterData::PlayerClass::money, 150);
+  std::vector<int> shownAtArrival;
+  int last = shown();
+  EXPECT_EQ(last, 0);
+  for (int frame = 0; frame < 60 && arrivals() < game::kFlyingCoins; ++frame) {
+    const int before = arrivals();
+    run.frames(1);
+    const int now = shown();
+    if (arrivals() == before) {
+      EXPECT_EQ(now, last) << "the counter moved with no coin arriving, frame " << frame;
+    } else {
+      shownAtArrival.push_back(now);
+    }
+    last = now;
+  }
+  EXPECT_EQ(shownAtArrival, (std::vector<int>{30, 60, 90, 120, 150}));
+  EXPECT_EQ(played().plays("Sound/Coin"), game::kFlyingCoins - 1);
+  EXPECT_EQ(played().plays("Sound/Money"), 1);
+}
+
+TEST(GameSound, LaneHitExplodesAndTheContinueOfferHoldsTheMusicAndTicksItsLastThreeSeconds) {
+  test::GameRun run(std::string(kLaneHitScript) + "200 down 540 900\n201 up\n", {"--dt", "0.1"});
   ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
   EXPECT_EQ(played().plays("Sound/Explosion"), 1);
   EXPECT_TRUE(before(run, "HitLane(Sushi3 (Node))", "PlaySound(Sound/Explosion)"));
   ASSERT_TRUE(run.runUntil("RetryProcess", 20));
-  EXPECT_EQ(played().music(), "");
+  EXPECT_EQ(played().plays("Sound/Offer"), 1);
+  EXPECT_EQ(played().music(), "Sound/PlayMusic");
+  EXPECT_TRUE(played().musicPaused());
   std::vector<std::string> shownAtTicks;
   while (!run.seen("MissProcess") && run.frame() < 200) {
     const int ticks = played().plays("Sound/Countdown");
@@ -67,23 +96,30 @@ TEST(GameSound, LaneHitExplodesAndTheContinueOfferStopsTheMusicAndTicksItsLastTh
       shownAtTicks.push_back(run.at("Retry/Count/Num").getComponent<host::Text>()->text());
   }
   EXPECT_EQ(shownAtTicks, (std::vector<std::string>{"3", "2", "1"}));
-  EXPECT_EQ(played().music(), "");
+  EXPECT_EQ(played().plays("Sound/GameOver"), 1);
   EXPECT_EQ(played().plays("Sound/Place"), 0);
+  // A tap on the miss screen: back on the start screen its own music starts from the top.
+  run.clearLog();
+  ASSERT_TRUE(run.runUntil("StartProcess", 100));
+  EXPECT_EQ(played().music(), "Sound/Music");
+  EXPECT_FALSE(played().musicPaused());
 }
 
-TEST(GameSound, ButtonsClickAndTheContinueBringsTheMusicBack) {
+TEST(GameSound, ButtonsClickAndTheContinueResumesThePlayMusicRatherThanRestartingIt) {
   test::GameRun run(std::string("2 down @Start/AnotherGame\n3 up\n") + "5 down 540 900\n6 up\n" +
                         "60 down @Retry/Submit\n61 up\n",
                     {"--dt", "0.1"});
   run.frames(4);
   EXPECT_EQ(played().plays("Sound/Button"), 1);
   ASSERT_TRUE(run.runUntil("RetryProcess", 40));
-  EXPECT_EQ(played().music(), "");
+  EXPECT_TRUE(played().musicPaused());
   run.clearLog();
   ASSERT_TRUE(run.runUntil("PlayProcess", 80));
   EXPECT_EQ(played().plays("Sound/Button"), 2);
-  EXPECT_EQ(played().music(), "Sound/Music");
-  EXPECT_EQ(run.count("PlaySound(Sound/Music)"), 1);
+  EXPECT_EQ(played().music(), "Sound/PlayMusic");
+  EXPECT_FALSE(played().musicPaused());
+  EXPECT_EQ(played().musicStarts("Sound/PlayMusic"), 1) << "the continue restarted the music from the top";
+  EXPECT_EQ(run.count("PlaySound(Sound/PlayMusic)"), 0);
 }
 
 TEST(GameSound, TensionLevelUpPlaysItsArpeggio) {
@@ -92,10 +128,17 @@ TEST(GameSound, TensionLevelUpPlaysItsArpeggio) {
   run.engine().scene().findComponent<game::SceneKeeper>()->stopAll();  // a held pointer only drags
   run.play().start(run.play().TentionUp(run.at("Play/Tention/Gage").getComponent<host::Image>()));
   run.frames(24);
+  // As the gauge fills, its quarters tick, one step higher each.
+  std::vector<std::string> ticks;
+  for (const std::string& line : run.lines())
+    if (line.starts_with("PlaySound(Sound/Tension")) ticks.push_back(line);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"PlaySound(Sound/Tension1)", "PlaySound(Sound/Tension2)",
+                                              "PlaySound(Sound/Tension3)"}));
   EXPECT_EQ(played().plays("Sound/LevelUp"), 0);
   run.frames(1);  // 2.5 s of dragging fills the gauge
   EXPECT_EQ(run.play().Status.tentionLevel, 2);
   EXPECT_EQ(played().plays("Sound/LevelUp"), 1);
+  EXPECT_TRUE(run.at("Play/LevelUp").activeSelf()) << "the level-up's banner";
 }
 
 TEST(GameSound, StageClearFadesTheMusicForTheFanfareAndTheStartScreenBringsItBack) {
