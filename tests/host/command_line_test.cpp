@@ -45,7 +45,7 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       {{"--balance", "1-x"}, "--balance: \"1-x\" is not a level or a range of levels such as 1-10"},
       {{"--balance", "1-10", "--players", "5"}, "--balance: needs --players N and --out DIR"},
       {{"--balance", "1", "--players", "0"}, "--players: from 1 to 1000000 games per level"},
-      {{"--players", "5", "--out", "d"}, "--players, --out, --jobs and --frame-budget: only with --balance"},
+      {{"--players", "5", "--out", "d"}, "--players, --out, --jobs, --frame-budget, --game-timeout and --resume: only with --balance"},
       {{"--balance", "1", "--players", "2", "--out", "d", "--skill", "wizard"},
        "--skill: \"wizard\" is not one of novice, casual, expert or perfect"},
       {{"--skill", "casual"}, "--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance"},
