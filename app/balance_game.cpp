@@ -69,18 +69,25 @@ class GameTally {
   const char* result_ = nullptr;
 };
 
-}  // namespace
-
-std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
+// A game's run: headless, the built-in player, an in-memory record, the game's seed.
+RunOptions gameOptions(const RunOptions& run, std::uint64_t seed) {
   RunOptions options = run;
   options.balance.reset();
   options.autoplay = true;
   options.log = options.logFrames = false;
   options.engine.mode = host::RunMode::Headless;
   options.engine.dataDir.clear();  // an in-memory record: no player's data is read or written
-  options.engine.seed = game.seed;
+  options.engine.seed = seed;
+  return options;
+}
+
+}  // namespace
+
+void checkBalanceScene(const RunOptions& run) { Session session(gameOptions(run, run.engine.seed)); }
+
+std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
   const std::uint64_t budget = run.balance ? run.balance->frameBudget : BalanceOptions{}.frameBudget;
-  Session session(std::move(options));
+  Session session(gameOptions(run, game.seed));
   // The record the game starts from: read back by the first frame as a stored record would be.
   game::MasterData::PlayerClass::level = game.level;
   game::MasterData::PlayerClass::money = 0;

@@ -171,12 +171,11 @@ void putInOrder(const std::filesystem::path& file, const BalancePlan& plan) {
 int workersFor(const BalanceOptions& b) {
   rlimit handles{};
   getrlimit(RLIMIT_NOFILE, &handles);
-  const std::uint64_t allowed = handles.rlim_cur == RLIM_INFINITY || handles.rlim_cur <= kReservedFileHandles
-                                    ? (handles.rlim_cur == RLIM_INFINITY ? 1u << 20 : 0)
-                                    : (handles.rlim_cur - kReservedFileHandles) / 2;
+  const std::uint64_t limit = handles.rlim_cur == RLIM_INFINITY ? std::uint64_t{1} << 20 : handles.rlim_cur;
+  const std::uint64_t allowed = limit > kReservedFileHandles ? (limit - kReservedFileHandles) / 2 : 0;
   if (b.jobs > 0 && static_cast<std::uint64_t>(b.jobs) > allowed)
     throw Refused("--jobs " + std::to_string(b.jobs) + ": each worker takes 2 file handles and the process may open " +
-                  std::to_string(handles.rlim_cur) + " (ulimit -n), enough for " + std::to_string(allowed) + " workers");
+                  std::to_string(limit) + " (ulimit -n), enough for " + std::to_string(allowed) + " workers");
   if (allowed == 0) throw Refused("balance: the file-handle limit (ulimit -n) leaves no room for a worker");
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return static_cast<int>(std::min<std::uint64_t>(b.jobs > 0 ? b.jobs : cores, allowed));
@@ -264,6 +263,7 @@ int playRun(const RunOptions& options) {
   for (std::uint64_t i = 0; i < plan.size(); ++i)
     if (!present[i]) games.push_back(plan.game(i));
 
+  checkBalanceScene(options);
   std::error_code error;
   std::filesystem::create_directories(b.outDir, error);
   if (error) throw Refused("--out: cannot make \"" + b.outDir.string() + "\": " + error.message());

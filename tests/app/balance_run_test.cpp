@@ -251,6 +251,7 @@ TEST(BalanceRun, ARunThatCannotGoWellIsRefusedBeforeItsFirstGame) {
     const char* before;  // shell words ahead of the command
     std::string args;
     const char* message;
+    int exitCode = 2;  // 1: broken data
   };
   const Case cases[] = {
       {"", "--balance 1-100000 --players 1000000", "100000000000 games; a run holds at most 10000000"},
@@ -258,10 +259,13 @@ TEST(BalanceRun, ARunThatCannotGoWellIsRefusedBeforeItsFirstGame) {
       {"", "--balance 1 --players 2 --frames 100", "--frames (see --frame-budget) has no meaning in a balance run"},
       {"", "--balance 1 --players 2 --data-dir /nonexistent", "--data-dir has no meaning"},
       {"", "--balance 1 --players 2 --game-timeout nan", "--game-timeout"},
+      // Known only once the scene is loaded: the parent loads it once before the first game.
+      {"", "--balance 1 --players 2 --set WorldLabel.offset=0,1,0", "no component of type WorldLabel"},
+      {"", "--balance 1 --players 2 --set MasterData.stageNum=40", "MasterData.stageNum: missing template \"Stage/Stage2\"", 1},
   };
   for (const Case& c : cases) {
     const Finished f = sushi(scratch, c.args + " --out " + dir.string(), c.before);
-    EXPECT_EQ(f.exitCode, 2) << c.args << ": " << f.output;
+    EXPECT_EQ(f.exitCode, c.exitCode) << c.args << ": " << f.output;
     EXPECT_NE(f.output.find(c.message), std::string::npos) << c.args << ": " << f.output;
     EXPECT_FALSE(std::filesystem::exists(dir)) << c.args;
   }
