@@ -81,9 +81,22 @@ RunOptions gameOptions(const RunOptions& run, std::uint64_t seed) {
   return options;
 }
 
+// The play status a game's tally reads; a scene without it cannot be played by the built-in player.
+host::Ref<PlayManager> playManagerOf(Session& session) {
+  const host::Ref<game::SceneKeeper> keeper = session.engine().scene().findComponent<game::SceneKeeper>();
+  const host::Ref<PlayManager> play = keeper ? keeper->node().getComponent<PlayManager>() : nullptr;
+  if (!play)
+    throw CommandLineError("--scene: \"" + session.options().sceneName +
+                           "\" has no SceneKeeper with a PlayManager: a balance run plays the game's scene");
+  return play;
+}
+
 }  // namespace
 
-void checkBalanceScene(const RunOptions& run) { Session session(gameOptions(run, run.engine.seed)); }
+void checkBalanceScene(const RunOptions& run) {
+  Session session(gameOptions(run, run.engine.seed));
+  playManagerOf(session);
+}
 
 std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
   const std::uint64_t budget = run.balance ? run.balance->frameBudget : BalanceOptions{}.frameBudget;
@@ -95,9 +108,8 @@ std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
   game::MasterData::DataSave();
 
   host::Engine& engine = session.engine();
-  const host::Ref<game::SceneKeeper> keeper = engine.scene().findComponent<game::SceneKeeper>();
-  const host::Ref<PlayManager> play = keeper ? keeper->node().getComponent<PlayManager>() : nullptr;
-  if (!play) throw std::runtime_error("the scene has no SceneKeeper with a PlayManager");
+  const host::Ref<PlayManager> play = playManagerOf(session);
+  const host::Ref<game::SceneKeeper> keeper = play->node().getComponent<game::SceneKeeper>();
   GameTally tally;
   std::uint64_t frames = 0;
   while (frames < budget) {

@@ -261,6 +261,7 @@ TEST(BalanceRun, ARunThatCannotGoWellIsRefusedBeforeItsFirstGame) {
       {"", "--balance 1 --players 2 --game-timeout nan", "--game-timeout"},
       // Known only once the scene is loaded: the parent loads it once before the first game.
       {"", "--balance 1 --players 2 --set WorldLabel.offset=0,1,0", "no component of type WorldLabel"},
+      {"", "--balance 1 --players 2 --scene Gallery", "--scene: \"Gallery\" has no SceneKeeper with a PlayManager"},
       {"", "--balance 1 --players 2 --set MasterData.stageNum=40", "MasterData.stageNum: missing template \"Stage/Stage2\"", 1},
   };
   for (const Case& c : cases) {
