@@ -69,18 +69,38 @@ class GameTally {
   const char* result_ = nullptr;
 };
 
-}  // namespace
-
-std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
+// A game's run: headless, the built-in player, an in-memory record, the game's seed.
+RunOptions gameOptions(const RunOptions& run, std::uint64_t seed) {
   RunOptions options = run;
   options.balance.reset();
   options.autoplay = true;
   options.log = options.logFrames = false;
   options.engine.mode = host::RunMode::Headless;
   options.engine.dataDir.clear();  // an in-memory record: no player's data is read or written
-  options.engine.seed = game.seed;
+  options.engine.seed = seed;
+  return options;
+}
+
+// The play status a game's tally reads; a scene without it cannot be played by the built-in player.
+host::Ref<PlayManager> playManagerOf(Session& session) {
+  const host::Ref<game::SceneKeeper> keeper = session.engine().scene().findComponent<game::SceneKeeper>();
+  const host::Ref<PlayManager> play = keeper ? keeper->node().getComponent<PlayManager>() : nullptr;
+  if (!play)
+    throw CommandLineError("--scene: \"" + session.options().sceneName +
+                           "\" has no SceneKeeper with a PlayManager: a balance run plays the game's scene");
+  return play;
+}
+
+}  // namespace
+
+void checkBalanceScene(const RunOptions& run) {
+  Session session(gameOptions(run, run.engine.seed));
+  playManagerOf(session);
+}
+
+std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
   const std::uint64_t budget = run.balance ? run.balance->frameBudget : BalanceOptions{}.frameBudget;
-  Session session(std::move(options));
+  Session session(gameOptions(run, game.seed));
   // The record the game starts from: read back by the first frame as a stored record would be.
   game::MasterData::PlayerClass::level = game.level;
   game::MasterData::PlayerClass::money = 0;
@@ -88,9 +108,8 @@ std::string playBalanceGame(const RunOptions& run, const BalanceGame& game) {
   game::MasterData::DataSave();
 
   host::Engine& engine = session.engine();
-  const host::Ref<game::SceneKeeper> keeper = engine.scene().findComponent<game::SceneKeeper>();
-  const host::Ref<PlayManager> play = keeper ? keeper->node().getComponent<PlayManager>() : nullptr;
-  if (!play) throw std::runtime_error("the scene has no SceneKeeper with a PlayManager");
+  const host::Ref<PlayManager> play = playManagerOf(session);
+  const host::Ref<game::SceneKeeper> keeper = play->node().getComponent<game::SceneKeeper>();
   GameTally tally;
   std::uint64_t frames = 0;
   while (frames < budget) {

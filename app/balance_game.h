@@ -22,4 +22,10 @@ struct BalanceGame {
 // "money" (earned in this game), "continues" (taken). Throws what starting a session throws.
 std::string playBalanceGame(const RunOptions& run, const BalanceGame& game);
 
+// Loads the scene as a game would and lets it go: what only the loaded scene can tell (a --set of a
+// type the scene lacks, a stage template that stageNum names and the assets lack) is an error before
+// the first game, not a line of every game. Throws what starting a session throws, and a
+// CommandLineError for a scene the built-in player cannot play.
+void checkBalanceScene(const RunOptions& run);
+
 }  // namespace app

@@ -1,94 +1,189 @@
 #include "balance_run.h"
 
-#include <poll.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <system_error>
+#include <optional>
+#include <stdexcept>
 #include <thread>
+
+#include "balance_workers.h"
+#include "quit_signals.h"
+
+#ifndef SUSHI_COMMIT
+#define SUSHI_COMMIT "unknown"
+#endif
 
 namespace app {
 namespace {
 
-struct Worker {
-  pid_t pid;
-  int fd;  // read end of the pipe the child writes its line to
-  std::size_t job;
-  std::string output;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// A folder or a command the run refuses before its first game; exit code 2, nothing touched.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
-std::string failureLine(const BalanceJob& job, const char* result, const std::string& error) {
-  return nlohmann::ordered_json{{"level", job.game.level}, {"skill", job.skill}, {"seed", job.game.seed},
-                                {"result", result},        {"error", error}}
-      .dump();
+// Every game of the run, in the file's order: by level, then seed. Level L's games get the seeds
+// base + (L - first) * players + 1 .. + players, so the same command gives the same games.
+class BalancePlan {
+ public:
+  BalancePlan(const BalanceOptions& b, std::uint64_t seedBase) : b_(b), seedBase_(seedBase) {}
+  std::uint64_t size() const { return static_cast<std::uint64_t>(b_.lastLevel - b_.firstLevel + 1) * b_.players; }
+  BalanceGame game(std::uint64_t index) const {
+    return {b_.firstLevel + static_cast<int>(index / b_.players), seedBase_ + index + 1};
+  }
+  // The index of a game of this run; none for any other (level, seed).
+  std::optional<std::uint64_t> indexOf(const json& line) const {
+    const json* level = line.contains("level") ? &line["level"] : nullptr;
+    const json* seed = line.contains("seed") ? &line["seed"] : nullptr;
+    if (!level || !seed || !level->is_number_integer() || !seed->is_number_unsigned()) return std::nullopt;
+    const auto l = level->get<std::int64_t>();
+    const auto s = seed->get<std::uint64_t>();
+    if (l < b_.firstLevel || l > b_.lastLevel || s <= seedBase_) return std::nullopt;
+    const std::uint64_t index = s - seedBase_ - 1;
+    if (index >= size() || game(index).level != l) return std::nullopt;
+    return index;
+  }
+
+ private:
+  const BalanceOptions& b_;
+  std::uint64_t seedBase_;
+};
+
+// What makes two runs the same run: resuming is allowed only when this matches the manifest's.
+ordered_json runIdentity(const RunOptions& options) {
+  const BalanceOptions& b = *options.balance;
+  const game::PlayerModel& p = options.player;
+  ordered_json overrides = ordered_json::array();
+  for (const host::FieldOverride& o : options.engine.overrides) overrides.push_back(o.type + "." + o.field + "=" + o.value);
+  return {{"levels", {b.firstLevel, b.lastLevel}},
+          {"players", b.players},
+          {"seedBase", options.engine.seed},
+          {"frameTime", options.engine.fixedDelta.value_or(0)},
+          {"frameBudget", b.frameBudget},
+          {"screen", {options.engine.screenWidth, options.engine.screenHeight}},
+          {"scene", options.sceneName},
+          {"overrides", overrides},
+          {"player",
+           {{"skill", p.skill},
+            {"perfect", p.perfect},
+            {"reactionMedian", p.reactionMedian},
+            {"reactionSpread", p.reactionSpread},
+            {"holdMedian", p.holdMedian},
+            {"holdSpread", p.holdSpread},
+            {"slipChance", p.slipChance},
+            {"slipSeconds", p.slipSeconds},
+            {"continuePolicy", game::continuePolicyName(p.continuePolicy)}}}};
 }
 
-void writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+ordered_json commandLineJson(const RunOptions& options) {
+  ordered_json line = ordered_json::array({"sushi"});
+  for (const std::string& arg : options.commandLine) line.push_back(arg);
+  return line;
 }
 
-Worker startWorker(const std::vector<BalanceJob>& jobs, std::size_t job,
-                   const std::function<std::string(const BalanceJob&)>& play) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "balance: pipe");
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    throw std::system_error(errno, std::generic_category(), "balance: fork");
+// Written beside, then renamed over: a reader never finds half a file.
+void writeAtomically(const std::filesystem::path& file, const std::string& text) {
+  const std::filesystem::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
+    out << text;
+    out.flush();
+    if (!out) throw Refused("--out: cannot write \"" + temporary.string() + "\"");
   }
-  if (pid == 0) {
-    close(fds[0]);
-    std::string line;
-    try {
-      line = play(jobs[job]);
-    } catch (const std::exception& e) {
-      line = failureLine(jobs[job], "error", e.what());
-    }
-    writeAll(fds[1], line + "\n");
-    // No exit handlers: they belong to the parent (and a test's framework).
-    _exit(0);
-  }
-  close(fds[1]);
-  return Worker{pid, fds[0], job, {}};
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  if (error) throw Refused("--out: cannot write \"" + file.string() + "\": " + error.message());
 }
 
-std::string describeEnd(int status) {
-  if (WIFSIGNALED(status))
-    return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-  return "exit code " + std::to_string(WEXITSTATUS(status)) + " without a result line";
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Refused("--resume: cannot read \"" + file.string() + "\"");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The line of a finished worker, and whether its game ran to an end of its own.
-std::pair<std::string, bool> finish(Worker& worker, const std::vector<BalanceJob>& jobs) {
-  close(worker.fd);
-  int status = 0;
-  while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+// The games a resumed folder already holds, each checked: a line that is not JSON, not a game of
+// this run, another skill's, or a second line of one game is an error naming file:line.
+std::vector<bool> gamesPresent(const std::filesystem::path& file, const BalancePlan& plan, const std::string& skill) {
+  std::vector<bool> present(plan.size(), false);
+  const std::string text = readFile(file);
+  if (!text.empty() && text.back() != '\n')
+    throw Refused(file.string() + ": the last line is cut off (the run was stopped while writing it); "
+                  "remove it to resume");
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::string where = file.string() + ":" + std::to_string(++number) + ": ";
+    const json line = json::parse(text.substr(start, end - start), nullptr, false);
+    start = end + 1;
+    if (!line.is_object()) throw Refused(where + "not a JSON object");
+    const auto index = plan.indexOf(line);
+    if (!index) throw Refused(where + "not a game of this run (its level and seed)");
+    if (line.value("skill", "") != skill) throw Refused(where + "a game of another skill than " + skill);
+    if (present[*index]) throw Refused(where + "a second line for level " + line["level"].dump() + ", seed " + line["seed"].dump());
+    present[*index] = true;
   }
-  const bool complete = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !worker.output.empty() &&
-                        worker.output.back() == '\n';
-  if (!complete) return {failureLine(jobs[worker.job], "crashed", describeEnd(status)), false};
-  std::string line = worker.output.substr(0, worker.output.size() - 1);
-  const auto parsed = nlohmann::json::parse(line, nullptr, false);
-  const bool ran = parsed.is_object() && parsed.value("result", "") != "error";
-  return {std::move(line), ran};
+  return present;
+}
+
+// The manifest of the run that made the folder, which must be this run.
+json checkedManifest(const std::filesystem::path& file, const ordered_json& identity) {
+  if (!std::filesystem::exists(file)) throw Refused("--resume: \"" + file.string() + "\" is missing: how the games were made is unknown");
+  const json manifest = json::parse(readFile(file), nullptr, false);
+  if (!manifest.is_object() || !manifest.contains("run")) throw Refused(file.string() + ": not a balance run's manifest");
+  if (manifest["run"] != json(identity))
+    throw Refused("--resume: the folder's games were made by another run: " + manifest["run"].dump() + "; this one is " +
+                  identity.dump());
+  if (manifest.value("commit", "") != SUSHI_COMMIT)
+    throw Refused("--resume: the folder's games were made by the game at commit " + manifest.value("commit", "?") +
+                  ", this is " + SUSHI_COMMIT + ": one folder would mix two versions of the game");
+  return manifest;
+}
+
+// Puts a finished folder's lines in order (level, then seed) when resuming appended some out of it.
+void putInOrder(const std::filesystem::path& file, const BalancePlan& plan) {
+  const std::string text = readFile(file);
+  std::vector<std::pair<std::uint64_t, std::string>> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    lines.emplace_back(plan.indexOf(json::parse(line)).value(), std::move(line));
+    start = end + 1;
+  }
+  const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (std::is_sorted(lines.begin(), lines.end(), byIndex)) return;
+  std::sort(lines.begin(), lines.end(), byIndex);
+  std::string sorted;
+  sorted.reserve(text.size());
+  for (const auto& [index, line] : lines) sorted += line + "\n";
+  writeAtomically(file, sorted);
+}
+
+int workersFor(const BalanceOptions& b) {
+  rlimit handles{};
+  getrlimit(RLIMIT_NOFILE, &handles);
+  const std::uint64_t limit = handles.rlim_cur == RLIM_INFINITY ? std::uint64_t{1} << 20 : handles.rlim_cur;
+  const std::uint64_t allowed = limit > kReservedFileHandles ? (limit - kReservedFileHandles) / 2 : 0;
+  if (b.jobs > 0 && static_cast<std::uint64_t>(b.jobs) > allowed)
+    throw Refused("--jobs " + std::to_string(b.jobs) + ": each worker takes 2 file handles and the process may open " +
+                  std::to_string(limit) + " (ulimit -n), enough for " + std::to_string(allowed) + " workers");
+  if (allowed == 0) throw Refused("balance: the file-handle limit (ulimit -n) leaves no room for a worker");
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<int>(std::min<std::uint64_t>(b.jobs > 0 ? b.jobs : cores, allowed));
 }
 
 class ProgressBar {
  public:
-  ProgressBar(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+  explicit ProgressBar(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
   void show(std::size_t done, double seconds) const {
     if (!shown_) return;
     constexpr std::size_t kWidth = 30;
@@ -104,81 +199,125 @@ class ProgressBar {
   bool shown_;
 };
 
-}  // namespace
-
-BalanceTally runBalanceJobs(const std::vector<BalanceJob>& jobs, int workers,
-                            const std::function<std::string(const BalanceJob&)>& play,
-                            const std::function<void(const std::string&)>& line,
-                            const std::function<void(std::size_t done)>& progress) {
-  const auto started = std::chrono::steady_clock::now();
-  BalanceTally tally;
-  std::vector<Worker> running;
-  std::vector<pollfd> waiting;
-  std::size_t next = 0;
-  while (next < jobs.size() || !running.empty()) {
-    while (running.size() < static_cast<std::size_t>(std::max(workers, 1)) && next < jobs.size())
-      running.push_back(startWorker(jobs, next++, play));
-    waiting.clear();
-    for (const Worker& w : running) waiting.push_back(pollfd{w.fd, POLLIN, 0});
-    if (poll(waiting.data(), waiting.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "balance: poll");
-    }
-    // From the back, so that erasing a worker keeps the indices of those still to look at.
-    for (std::size_t i = running.size(); i-- > 0;) {
-      if (waiting[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(running[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        running[i].output.append(buffer, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      auto [text, ran] = finish(running[i], jobs);
-      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-      ++tally.games;
-      if (!ran) ++tally.broken;
-      line(text);
-      if (progress) progress(tally.games);
-    }
+// Lines arrive as games end; they go to the file by level and seed. A line waits here until every
+// game before it has written its own, so the wait holds about one line per worker.
+class OrderedWriter {
+ public:
+  explicit OrderedWriter(std::ofstream& out) : out_(out) {}
+  void add(std::size_t position, std::string line) {
+    waiting_.emplace(position, std::move(line));
+    for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it), ++next_)
+      out_ << it->second << '\n' << std::flush;
   }
-  tally.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return tally;
-}
+  // After an interruption: the finished games behind a gap are written too, still in order.
+  void flushAll() {
+    for (const auto& [position, line] : waiting_) out_ << line << '\n';
+    out_ << std::flush;
+    waiting_.clear();
+  }
+  bool failed() const { return !out_; }
 
-int runBalance(const RunOptions& options) {
-  const BalanceOptions& balance = *options.balance;
+ private:
+  std::ofstream& out_;
+  std::map<std::size_t, std::string> waiting_;
+  std::size_t next_ = 0;
+};
+
+struct ResultCounts {
+  std::map<std::string, std::size_t> byResult;
+  void add(const std::string& line) { ++byResult[json::parse(line, nullptr, false).value("result", "?")]; }
+  std::size_t operator[](const char* result) const {
+    const auto it = byResult.find(result);
+    return it == byResult.end() ? 0 : it->second;
+  }
+};
+
+int playRun(const RunOptions& options) {
+  const BalanceOptions& b = *options.balance;
+  const BalancePlan plan(b, options.engine.seed);
+  if (plan.size() > kMaxBalanceGames)
+    throw Refused("--balance: " + std::to_string(b.lastLevel - b.firstLevel + 1) + " levels of " + std::to_string(b.players) +
+                  " games are " + std::to_string(plan.size()) + " games; a run holds at most " +
+                  std::to_string(kMaxBalanceGames) + " (split the levels over several runs)");
+  const int workers = workersFor(b);
+  const std::filesystem::path file = b.outDir / "games.jsonl";
+  const std::filesystem::path manifestFile = b.outDir / "manifest.json";
+  const ordered_json identity = runIdentity(options);
+  const bool resuming = b.resume && std::filesystem::exists(file);
+  if (std::filesystem::exists(file) && !b.resume)
+    throw Refused("--out: \"" + b.outDir.string() + "\" already holds games.jsonl; give --resume to finish that run, "
+                  "or choose another folder");
+
+  std::vector<bool> present;
+  ordered_json manifest;
+  if (resuming) {
+    const json earlier = checkedManifest(manifestFile, identity);
+    present = gamesPresent(file, plan, options.player.skill);
+    manifest = ordered_json::parse(earlier.dump());
+    manifest["resumedBy"].push_back(commandLineJson(options));
+  } else {
+    manifest = {{"commit", SUSHI_COMMIT}, {"commandLine", commandLineJson(options)}, {"games", plan.size()}, {"run", identity}};
+    present.assign(plan.size(), false);
+  }
+  std::vector<BalanceGame> games;
+  for (std::uint64_t i = 0; i < plan.size(); ++i)
+    if (!present[i]) games.push_back(plan.game(i));
+
+  checkBalanceScene(options);
   std::error_code error;
-  std::filesystem::create_directories(balance.outDir, error);
-  const std::filesystem::path file = balance.outDir / "games.jsonl";
-  std::ofstream out(file, std::ios::trunc);
-  if (!out) {
-    std::fprintf(stderr, "sushi: --out: cannot write \"%s\"\n", file.string().c_str());
-    return 2;
-  }
-  std::vector<BalanceJob> jobs;
-  for (int level = balance.firstLevel; level <= balance.lastLevel; ++level)
-    for (int i = 1; i <= balance.players; ++i)
-      jobs.push_back({{level, options.engine.seed + static_cast<std::uint64_t>((level - balance.firstLevel) * balance.players + i)},
-                      options.player.skill});
-  const int workers = balance.jobs > 0 ? balance.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const ProgressBar bar(jobs.size());
+  std::filesystem::create_directories(b.outDir, error);
+  if (error) throw Refused("--out: cannot make \"" + b.outDir.string() + "\": " + error.message());
+  writeAtomically(manifestFile, manifest.dump(1) + "\n");
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  if (!out) throw Refused("--out: cannot write \"" + file.string() + "\"");
+
+  const QuitSignals quit;
+  OrderedWriter writer(out);
+  ResultCounts counts;
+  const ProgressBar bar(games.size());
   const auto started = std::chrono::steady_clock::now();
+  BalanceWorkerLimits limits{.workers = workers, .gameSeconds = b.gameSeconds,
+                             .interrupted = [&] { return QuitSignals::requested() || writer.failed(); }};
   const BalanceTally tally = runBalanceJobs(
-      jobs, workers, [&](const BalanceJob& job) { return playBalanceGame(options, job.game); },
-      [&](const std::string& line) { out << line << '\n' << std::flush; },
+      games, options.player.skill, limits, [&](const BalanceGame& game) { return playBalanceGame(options, game); },
+      [&](std::size_t position, const std::string& line) {
+        counts.add(line);
+        writer.add(position, line);
+      },
       [&](std::size_t done) {
         bar.show(done, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
       });
-  if (!out) {
-    std::fprintf(stderr, "sushi: --out: writing \"%s\" failed\n", file.string().c_str());
+  writer.flushAll();
+  if (writer.failed()) {
+    std::fprintf(stderr, "sushi: --out: writing \"%s\" failed; the games written so far are kept, --resume finishes the run\n",
+                 file.string().c_str());
     return 2;
   }
-  std::printf("balance: %zu games, levels %d to %d, skill %s, in %.1f s (%.1f games/s, workers: %d); %zu crashed or ended in an error; %s\n",
-              tally.games, balance.firstLevel, balance.lastLevel, options.player.skill.c_str(), tally.wallSeconds,
-              tally.wallSeconds > 0 ? tally.games / tally.wallSeconds : 0.0, workers, tally.broken,
-              file.string().c_str());
-  return tally.broken ? 1 : 0;
+  out.close();
+  if (resuming && tally.notPlayed == 0) putInOrder(file, plan);
+
+  const std::size_t crashed = counts["crashed"] + counts["error"];
+  std::printf("balance: %zu of %zu games, levels %d to %d, skill %s, in %.1f s (%.1f games/s, workers: %d): "
+              "%zu cleared, %zu failed, %zu unfinished, %zu crashed, %zu timed out, %zu not played%s; %s\n",
+              tally.games, games.size(), b.firstLevel, b.lastLevel, options.player.skill.c_str(), tally.wallSeconds,
+              tally.wallSeconds > 0 ? tally.games / tally.wallSeconds : 0.0, workers, counts["cleared"], counts["failed"],
+              counts["unfinished"], crashed, counts["timeout"], tally.notPlayed,
+              tally.notPlayed ? " (interrupted: --resume plays them)" : "", file.string().c_str());
+  if (resuming)
+    std::printf("balance: %zu games were in the folder already\n", static_cast<std::size_t>(plan.size() - games.size()));
+  return (counts["unfinished"] ? kBalanceUnfinished : 0) + (crashed ? kBalanceCrashed : 0) +
+         (counts["timeout"] ? kBalanceTimedOut : 0) + (tally.notPlayed ? kBalanceInterrupted : 0);
+}
+
+}  // namespace
+
+int runBalance(const RunOptions& options) {
+  try {
+    return playRun(options);
+  } catch (const Refused& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 2;
+  }
 }
 
 }  // namespace app

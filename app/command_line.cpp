@@ -82,6 +82,8 @@ struct FlagParse {
   std::optional<game::ContinuePolicy> continuePolicy;
   std::optional<int> players, jobs;
   std::optional<std::uint64_t> frameBudget;
+  std::optional<double> gameSeconds;
+  bool resume = false;
   std::filesystem::path outDir;
 };
 
@@ -199,6 +201,10 @@ const std::vector<Flag>& flagTable() {
          p.frameBudget = number<std::uint64_t>("--frame-budget", v);
          if (*p.frameBudget == 0) throw CommandLineError("--frame-budget: at least 1 frame");
        }},
+      {"--game-timeout", "S", "wall-clock seconds a balance game may take before it is stopped as a timeout (default 60)",
+       [](FlagParse& p, const std::string& v) { p.gameSeconds = seconds("--game-timeout", v, 0.01f, 86400.0f); }},
+      {"--resume", "", "finish a balance run: play only the games --out's games.jsonl lacks, and append them",
+       [](FlagParse& p, const std::string&) { p.resume = true; }},
       {"--help", "", "this text (also -h)", [](FlagParse& p, const std::string&) { p.options.help = true; }},
   };
   return table;
@@ -222,6 +228,7 @@ const std::string& usageText() {
 RunOptions parseCommandLine(const std::vector<std::string>& args) {
   FlagParse parse;
   RunOptions& o = parse.options;
+  o.commandLine = args;
   o.engine.mode = host::RunMode::Windowed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& given = args[i];
@@ -243,15 +250,24 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
     throw CommandLineError("--export-keywords and --import-keywords: one keyword operation per run");
   if (o.balance) {
     if (!parse.players || parse.outDir.empty()) throw CommandLineError("--balance: needs --players N and --out DIR");
-    if (o.engine.mode == host::RunMode::Offscreen || !o.inputScript.empty() || !o.screenshot.empty())
-      throw CommandLineError("--balance: its games run headless with the built-in player; drop --offscreen, --input and --screenshot");
+    // Its games run headless with the built-in player and an in-memory record, each to its own end.
+    const std::pair<bool, const char*> pointless[] = {
+        {o.engine.mode == host::RunMode::Offscreen, "--offscreen"}, {!o.inputScript.empty(), "--input"},
+        {!o.screenshot.empty(), "--screenshot"},  {o.frames.has_value(), "--frames (see --frame-budget)"},
+        {!o.engine.dataDir.empty(), "--data-dir"}, {o.log, "--log and --log-frames"},
+        {!o.exportKeywords.empty() || !o.importKeywords.empty(), "--export-keywords and --import-keywords"}};
+    for (const auto& [given, flag] : pointless)
+      if (given) throw CommandLineError(std::string("--balance: ") + flag + " has no meaning in a balance run");
     o.balance->players = *parse.players;
     o.balance->outDir = parse.outDir;
     o.balance->jobs = parse.jobs.value_or(0);
     o.balance->frameBudget = parse.frameBudget.value_or(o.balance->frameBudget);
+    o.balance->gameSeconds = parse.gameSeconds.value_or(o.balance->gameSeconds);
+    o.balance->resume = parse.resume;
     o.engine.mode = host::RunMode::Headless;
-  } else if (parse.players || parse.jobs || parse.frameBudget || !parse.outDir.empty()) {
-    throw CommandLineError("--players, --out, --jobs and --frame-budget: only with --balance");
+  } else if (parse.players || parse.jobs || parse.frameBudget || parse.gameSeconds || parse.resume ||
+             !parse.outDir.empty()) {
+    throw CommandLineError("--players, --out, --jobs, --frame-budget, --game-timeout and --resume: only with --balance");
   }
   const bool playerGiven =
       o.player.skill != "perfect" || parse.reactionMedian || parse.reactionSpread || parse.continuePolicy;

@@ -28,6 +28,8 @@ struct BalanceOptions {
   std::filesystem::path outDir;            // --out DIR: games.jsonl goes here
   int jobs = 0;                            // --jobs N: worker processes at once; 0: one per core
   std::uint64_t frameBudget = 18000;       // --frame-budget N: frames before a game ends unfinished
+  double gameSeconds = 60;                 // --game-timeout S: wall-clock seconds before a game is stopped
+  bool resume = false;                     // --resume: play only the games DIR/games.jsonl lacks
 };
 
 struct RunOptions {
@@ -46,6 +48,7 @@ struct RunOptions {
   std::optional<BalanceOptions> balance;  // --balance LEVELS: a balance run instead of a game
   bool mute = false;                    // --mute: no sound this run; the saved sound option stays as it is
   bool help = false;
+  std::vector<std::string> commandLine;  // the flags as given, for a balance run's manifest
 };
 
 // What the flags of one command line have set so far (command_line.cpp).

@@ -36,7 +36,9 @@ QuitSignals::QuitSignals() {
 QuitSignals::~QuitSignals() { setAction(SIG_DFL); }
 
 void QuitSignals::pollEvents(host::Engine& engine) {
-  if (g_quitSignal) engine.app().quit();
+  if (requested()) engine.app().quit();
 }
+
+bool QuitSignals::requested() { return g_quitSignal != 0; }
 
 }  // namespace app

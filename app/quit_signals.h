@@ -17,6 +17,8 @@ class QuitSignals final : public host::FrameModule {
   QuitSignals();
   ~QuitSignals() override;
   void pollEvents(host::Engine& engine) override;
+  // True once the first SIGINT or SIGTERM since the construction came (for loops without an engine).
+  static bool requested();
 };
 
 }  // namespace app

@@ -45,7 +45,7 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       {{"--balance", "1-x"}, "--balance: \"1-x\" is not a level or a range of levels such as 1-10"},
       {{"--balance", "1-10", "--players", "5"}, "--balance: needs --players N and --out DIR"},
       {{"--balance", "1", "--players", "0"}, "--players: from 1 to 1000000 games per level"},
-      {{"--players", "5", "--out", "d"}, "--players, --out, --jobs and --frame-budget: only with --balance"},
+      {{"--players", "5", "--out", "d"}, "--players, --out, --jobs, --frame-budget, --game-timeout and --resume: only with --balance"},
       {{"--balance", "1", "--players", "2", "--out", "d", "--skill", "wizard"},
        "--skill: \"wizard\" is not one of novice, casual, expert or perfect"},
       {{"--skill", "casual"}, "--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance"},
@@ -115,6 +115,11 @@ TEST(CommandLine, ProcessExitCodes) {
   EXPECT_EQ(runSushi("--balance 1-3 --players 2 --skill wizard --out " + data.path().string()), 2);
   EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt"), 2);
   EXPECT_EQ(runSushi("--headless --frames 1 --scene NoSuchScene --data-dir " + data.path().string()), 1);
+  // A bad --set stops every run mode before it starts; a balance run's folder is not even made.
+  EXPECT_EQ(runSushi("--headless --frames 1 --set MasterData.laneSpeed=-5 --data-dir " + data.path().string()), 2);
+  EXPECT_EQ(runSushi("--headless --frames 1 --set Tuning.x=1 --data-dir " + data.path().string()), 2);
+  EXPECT_EQ(runSushi("--balance 1 --players 2 --set GameSetting.Test.gameSpeed=nan --out " + (data.path() / "run").string()), 2);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "run"));
 }
 
 }  // namespace

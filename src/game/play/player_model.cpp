@@ -28,6 +28,15 @@ std::optional<ContinuePolicy> continuePolicyNamed(std::string_view word) {
   return std::nullopt;
 }
 
+const char* continuePolicyName(ContinuePolicy policy) {
+  switch (policy) {
+    case ContinuePolicy::Always: return "always";
+    case ContinuePolicy::Once: return "once";
+    case ContinuePolicy::Never: return "never";
+  }
+  return "always";
+}
+
 PlayerDraws::PlayerDraws(const PlayerModel& model, std::uint64_t seed)
     : model_(model), bits_(seed ^ 0x9e3779b97f4a7c15ull) {}
 

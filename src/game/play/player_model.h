@@ -40,6 +40,8 @@ std::optional<PlayerModel> playerModelNamed(std::string_view skill);
 inline constexpr const char* kSkillNames = "novice, casual, expert or perfect";
 // "always", "once" (one continue per stage) or "never"; none for another word.
 std::optional<ContinuePolicy> continuePolicyNamed(std::string_view word);
+// The word of a policy, as continuePolicyNamed reads it.
+const char* continuePolicyName(ContinuePolicy policy);
 
 // The draws of one player, from a stream of its own: the game's random source is left alone, so a
 // human player meets the same stage and pieces as a perfect one with the same seed. The standard
