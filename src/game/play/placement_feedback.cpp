@@ -21,17 +21,6 @@ constexpr float kCoinSeconds = 0.55f;   // each coin's flight
 constexpr float kCoinStagger = 0.06f;   // between one coin's start and the next
 constexpr float kCoinSize = 56;         // pixels of the reference resolution, at the start
 
-// The pixel (origin bottom left) where a world point shows through the main camera.
-std::optional<host::Vec2> screenPoint(host::Vec3 world) {
-  const host::Camera* camera = host::Camera::main();
-  if (!camera) return std::nullopt;
-  const host::Application& app = host::Engine::current().app();
-  const host::Vec2 size{static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
-  const host::Vec4 clip = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * host::Vec4(world, 1);
-  if (clip.w <= 0) return std::nullopt;
-  return (host::Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * size;
-}
-
 }  // namespace
 
 host::Sequence SquashAndSettle(host::NodeRef piece, float underside) {
@@ -54,7 +43,8 @@ host::Sequence SquashAndSettle(host::NodeRef piece, float underside) {
 
 host::Sequence FlyCoins(host::NodeRef piece, host::NodeRef uiParent, host::NodeRef target) {
   if (!piece || !uiParent || !target) co_return;
-  const std::optional<host::Vec2> from = screenPoint(piece->position());
+  const host::Camera* camera = host::Camera::main();
+  const std::optional<host::Vec2> from = camera ? camera->worldToScreenPoint(piece->position()) : std::nullopt;
   if (!from) co_return;
   host::Scene& scene = host::Engine::current().scene();
   std::vector<host::NodeRef> coins;

@@ -41,9 +41,9 @@ host::Color gageColor(std::int32_t tentionLevel) {
   return SystemFunc::ColorConvert(Setting::gageColorCode[static_cast<std::size_t>(tentionLevel - 1)]);
 }
 
-bool dragging() {
-  InputSetting* input = InputSetting::Instance();
-  return input && input->DrugInput(nullptr);
+std::uint64_t pressCount() {
+  const InputSetting* input = InputSetting::Instance();
+  return input ? input->pressCount() : 0;
 }
 
 void vibrate(DeviceFunc::VibrateType type) {
@@ -86,6 +86,12 @@ void PlayManager::onCreate() {
   tentionGage_ = &bind.component<host::Image>(*play_, "Tention/Gage");
   progressGage_ = &bind.component<host::Image>(*basis_, "Process/Gage");
   moneyText_ = &bind.component<host::Text>(*basis_, "Money");
+  holdHint_ = &bind.component<HoldHint>(*play_, "Hint");
+}
+
+bool PlayManager::Holding() const {
+  const InputSetting* input = InputSetting::Instance();
+  return input && input->DrugInput(nullptr) && input->pressCount() > pressesBeforePlay_;
 }
 
 void PlayManager::PutPlayerAtRest() {
@@ -119,6 +125,9 @@ void PlayManager::StageInitialize(std::int32_t level) {
 host::Sequence PlayManager::PlayGame() {
   host::Log::write("PlayGame");
   Status.conditionType = ConditionType::Play;
+  pressesBeforePlay_ = pressCount();
+  landedThisPlay_ = 0;
+  holdHint_->Show(!MasterData::PlayerClass::holdLearned);
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
   const host::SequenceHandle tension = start(TentionUp(tentionGage_));
@@ -128,7 +137,8 @@ host::Sequence PlayManager::PlayGame() {
       co_yield host::seconds(1.0f);
       co_return;
     }
-    if (dragging()) {
+    if (Holding()) {
+      holdHint_->Dismiss();
       co_yield MakeSushi(GetSushi(), MakingSpeed(Status.tentionLevel));
       co_yield host::nextFrame;
     } else {
@@ -208,6 +218,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   start(SquashAndSettle(sushi, kPieceUnderside));
   start(FlyCoins(sushi, basis_, basis_->find("MoneyBox/Coin")));
   Status.sushiNum += 1;
+  if (++landedThisPlay_ >= kLandingsThatTeachTheHold) MasterData::PlayerClass::holdLearned = true;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
   start(GetMoney(Status.sushiIndex));
 }
@@ -293,7 +304,7 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
     if (Status.tentionLevel < top) {
       const float dt = engine().clock().deltaTime();
       const float fill = image->fillAmount();
-      image->setFillAmount(dragging() ? fill + Setting::tentionUpSpeed * dt : fill - Setting::tentionDownSpeed * dt);
+      image->setFillAmount(Holding() ? fill + Setting::tentionUpSpeed * dt : fill - Setting::tentionDownSpeed * dt);
       if (image->fillAmount() >= 1) {
         Status.tentionLevel += 1;
         if (Status.tentionLevel < top) image->setFillAmount(0);
@@ -313,6 +324,7 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
 void registerPlayComponents() {
   host::ComponentRegistry::instance().add<PlayManager>("PlayManager");
   host::ComponentRegistry::instance().add<PortraitFraming>("PortraitFraming");
+  host::ComponentRegistry::instance().add<HoldHint>("HoldHint");
 }
 
 }  // namespace game

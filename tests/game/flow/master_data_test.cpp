@@ -38,6 +38,7 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
   MasterData::PlayerClass::level = 3;
   MasterData::PlayerClass::money = 970;
   MasterData::PlayerClass::playNum = 9;
+  MasterData::PlayerClass::holdLearned = true;
   ASSERT_TRUE(MasterData::ParseDateTime("2026/01/02 03:04:05", MasterData::PlayerClass::startDateTime));
   MasterData::DataSave();
   engine.reset();
@@ -53,7 +54,7 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
                    reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
   sqlite3_finalize(st);
   sqlite3_close(db);
-  EXPECT_EQ(rows, (std::vector<std::string>{"level=integer:3", "money=integer:970", "playNum=integer:9",
+  EXPECT_EQ(rows, (std::vector<std::string>{"holdLearned=integer:1", "level=integer:3", "money=integer:970", "playNum=integer:9",
                                             "sound=integer:0", "startDateTime=text:2026/01/02 03:04:05",
                                             "vibration=integer:0"}));
 }
@@ -87,6 +88,19 @@ TEST_F(MasterDataTest, SoundIsOnUnlessTheRecordSaysOff) {
     MasterData::ConfigClass::sound = !on;
     MasterData::DataLoad();
     EXPECT_EQ(MasterData::ConfigClass::sound, on) << stored.value_or(-99);
+  }
+}
+
+TEST_F(MasterDataTest, TheHoldIsLearntOnlyWhenTheRecordSaysSo) {
+  // A record saved before the hint existed has no "holdLearned": the hint shows.
+  for (const auto& [stored, learned] : std::vector<std::pair<std::optional<int>, bool>>{
+           {std::nullopt, false}, {1, true}, {0, false}, {7, false}}) {
+    store().deleteAll();
+    store().setInt("vibration", 1);
+    if (stored) store().setInt("holdLearned", *stored);
+    MasterData::PlayerClass::holdLearned = !learned;
+    MasterData::DataLoad();
+    EXPECT_EQ(MasterData::PlayerClass::holdLearned, learned) << stored.value_or(-99);
   }
 }
 
