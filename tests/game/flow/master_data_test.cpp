@@ -78,29 +78,29 @@ TEST_F(MasterDataTest, OnlyTheIntegerOneLoadsAsVibrationOn) {
   }
 }
 
-TEST_F(MasterDataTest, SoundIsOnUnlessTheRecordSaysOff) {
-  // A record saved before the option existed has no "sound" key: sound stays on.
-  for (const auto& [stored, on] : std::vector<std::pair<std::optional<int>, bool>>{
-           {std::nullopt, true}, {1, true}, {0, false}, {2, false}}) {
+// Flags a record saved before they existed lacks: "sound" (on unless the record says off) and
+// "holdLearned" (learnt only when the record says so, so an old record shows the hint).
+TEST_F(MasterDataTest, FlagsLoadAsTheirDefaultsUnlessTheRecordSaysOtherwise) {
+  struct Case {
+    const char* key;
+    bool* flag;
+    std::optional<int> stored;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"sound", &MasterData::ConfigClass::sound, std::nullopt, true},
+                        Case{"sound", &MasterData::ConfigClass::sound, 1, true},
+                        Case{"sound", &MasterData::ConfigClass::sound, 0, false},
+                        Case{"sound", &MasterData::ConfigClass::sound, 2, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, std::nullopt, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 1, true},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 0, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 7, false}}) {
     store().deleteAll();
     store().setInt("vibration", 1);
-    if (stored) store().setInt("sound", *stored);
-    MasterData::ConfigClass::sound = !on;
+    if (c.stored) store().setInt(c.key, *c.stored);
+    *c.flag = !c.loaded;
     MasterData::DataLoad();
-    EXPECT_EQ(MasterData::ConfigClass::sound, on) << stored.value_or(-99);
-  }
-}
-
-TEST_F(MasterDataTest, TheHoldIsLearntOnlyWhenTheRecordSaysSo) {
-  // A record saved before the hint existed has no "holdLearned": the hint shows.
-  for (const auto& [stored, learned] : std::vector<std::pair<std::optional<int>, bool>>{
-           {std::nullopt, false}, {1, true}, {0, false}, {7, false}}) {
-    store().deleteAll();
-    store().setInt("vibration", 1);
-    if (stored) store().setInt("holdLearned", *stored);
-    MasterData::PlayerClass::holdLearned = !learned;
-    MasterData::DataLoad();
-    EXPECT_EQ(MasterData::PlayerClass::holdLearned, learned) << stored.value_or(-99);
+    EXPECT_EQ(*c.flag, c.loaded) << c.key << " " << c.stored.value_or(-99);
   }
 }
 
