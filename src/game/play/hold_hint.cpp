@@ -44,10 +44,8 @@ void HoldHint::Show(bool show) {
 }
 
 void HoldHint::Dismiss() {
-  if (Teaching()) fadeLeft_ = kFadeSeconds;
+  if (node().activeSelf() && fadeLeft_ < 0) fadeLeft_ = kFadeSeconds;
 }
-
-bool HoldHint::Teaching() const { return node().activeSelf() && fadeLeft_ < 0; }
 
 void HoldHint::onUpdate() {
   // Over the drop point wherever the camera frames it (a taller or wider screen, a shake).

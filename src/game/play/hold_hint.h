@@ -27,8 +27,6 @@ class HoldHint final : public host::Component {
   void Show(bool show);
   // Fades a shown hint out; nothing for a hidden or fading one.
   void Dismiss();
-  // Shown and not fading.
-  bool Teaching() const;
 
  private:
   void Pose(float cycleTime);
