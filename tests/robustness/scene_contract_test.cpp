@@ -157,7 +157,7 @@ TEST_P(SceneContract, AMissingOrWrongNodeEndsWithExitOneNamingIt) {
   }
   std::vector<std::string> flags = c.flags;
   for (std::string& flag : flags)
-    if (flag == "@SCRIPT@") flag = w.write("input/lane.txt", "5 down 540 900\n6 up\n").string();
+    if (flag == "@SCRIPT@") flag = w.write("input/lane.txt", "2 down 540 900\n3 up\n5 down 540 900\n6 up\n").string();
   std::vector<std::string> args = {"--headless", "--data-dir", w.data.string()};
   args.insert(args.end(), flags.begin(), flags.end());
   const auto output = w.root.path() / "output.txt";

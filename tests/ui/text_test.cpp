@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -212,6 +213,45 @@ TEST_F(UiText, RichTextSpansColourGlyphsAndMarkupShowsWhenOff) {
   t.setVerticalOverflow(host::VerticalOverflow::Overflow);
   EXPECT_EQ(t.layout().glyphs().size(), std::string("<color=#ff000080></color>").size() + 2)
       << "every character of the markup is shown";
+}
+
+// Titles and numbers draw in the display style: every language's glyphs heavier, with their corners
+// rounded, and spaced so that neighbours keep their designed gap.
+TEST(FontLibrary, DisplayGlyphsAreHeavierAndRoundedInEveryFace) {
+  host::FontLibrary fonts(host::defaultFontFile());
+  constexpr int kSize = 64;
+  const int grow = static_cast<int>(std::lround(host::FontLibrary::DisplayStroke(kSize)));
+  ASSERT_GE(grow, 2);
+  const std::vector<std::pair<host::TextFace, char32_t>> cases = {
+      {host::TextFace::Japanese, U'H'}, {host::TextFace::Japanese, U'ス'}, {host::TextFace::Japanese, U'7'},
+      {host::TextFace::Korean, U'레'},  {host::TextFace::SimplifiedChinese, U'关'},
+      {host::TextFace::TraditionalChinese, U'關'}};
+  auto ink = [](const std::vector<std::uint8_t>& pixels) {
+    long sum = 0;
+    for (std::uint8_t p : pixels) sum += p;
+    return sum;
+  };
+  for (const auto& [face, c] : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c));
+    const host::GlyphInfo body = fonts.glyph(face, c, kSize);
+    const host::GlyphInfo display = fonts.glyph(face, c, kSize, host::FontStyle::Display);
+    EXPECT_GT(ink(bitmap(fonts, display.cell)), ink(bitmap(fonts, body.cell)) * 6 / 5);
+    EXPECT_GE(display.cell.width, body.cell.width + 2 * grow - 1);
+    EXPECT_FLOAT_EQ(display.advance, body.advance + 2.0f * static_cast<float>(grow));
+    EXPECT_NEAR(display.bearingX, body.bearingX, 1);  // the stroke grows both ways from the same pen
+  }
+  // The square top-left corner of H's stem: its corner pixel is as inked as the stem's edge a few
+  // rows down in the body style, and cut away by the round join in the display one.
+  auto cornerShare = [&](host::FontStyle style) {
+    const host::AtlasCell cell = fonts.glyph(host::TextFace::Japanese, U'H', kSize, style).cell;
+    const auto pixels = bitmap(fonts, cell);
+    const float edge = pixels[static_cast<std::size_t>(4 * cell.width)];
+    return edge > 0 ? pixels.front() / edge : 1.0f;
+  };
+  EXPECT_GT(cornerShare(host::FontStyle::Body), 0.9f);
+  EXPECT_LT(cornerShare(host::FontStyle::Display), 0.35f);
+  EXPECT_GT(fonts.metrics(host::TextFace::Japanese, kSize, host::FontStyle::Display).ascender,
+            fonts.metrics(host::TextFace::Japanese, kSize).ascender);
 }
 
 TEST(FontLibrary, AtlasGrowsThenStartsOverWhenFullAndAMissingFontIsAClearError) {

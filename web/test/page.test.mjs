@@ -154,7 +154,7 @@ test("a mouse plays as a finger does: a click starts, a held button places piece
     await sleep(1000);
     await page.mouse.click(270, 540);
     await waitForLog(log, /^PlayProcess$/, 10000);
-    await sleep(500);  // past the piece the click itself places
+    await sleep(500);  // the click started play and places nothing; the next press does
     const made = count(log, /^MakeSushi\(/);
     await page.mouse.down();
     const deadline = Date.now() + 10000;
@@ -234,10 +234,10 @@ test("touch plays: a tap starts, a held finger places pieces and earns money, a 
     await waitForLog(log, /^StartProcess$/, 10000);
     const middle = {x: 195, y: 470};  // beside every button of the start screen
 
-    // A held finger places piece after piece until one lands on bare lane, and the tap that
-    // starts a play places one too. Where the first ones land depends on how far the lanes have
-    // moved, so each try waits a little longer on the start screen; a try whose pieces all miss
-    // waits out the continue offer (10 s) and taps through the miss screen.
+    // A held finger places piece after piece until one lands on bare lane (the tap that starts a
+    // play places nothing). Where the first ones land depends on how far the lanes have moved,
+    // so each try waits a little longer on the start screen; a try whose pieces all miss waits
+    // out the continue offer (10 s) and taps through the miss screen.
     let earned = false;
     let placedWhileHeld = 0;
     for (let attempt = 0; attempt < 6 && !earned; ++attempt) {

@@ -78,6 +78,8 @@ void MasterData::DataLoad() {
   PlayerClass::level = loadCounter(s, "level", 1);
   PlayerClass::money = loadCounter(s, "money", 0);
   PlayerClass::playNum = loadCounter(s, "playNum", 0);
+  // A record saved before the hint existed has no "holdLearned": the hint shows until earned.
+  PlayerClass::holdLearned = s.hasKey("holdLearned") && s.getInt("holdLearned") == 1;
   const std::string text = s.getString("startDateTime", FormatDateTime(nowUtc()));
   if (!ParseDateTime(text, PlayerClass::startDateTime)) {
     // Only this game writes the record, so a bad date means a damaged value: start the clock anew.
@@ -95,6 +97,7 @@ void MasterData::DataSave() {
   s.setInt("level", PlayerClass::level);
   s.setInt("money", PlayerClass::money);
   s.setInt("playNum", PlayerClass::playNum);
+  s.setInt("holdLearned", PlayerClass::holdLearned ? 1 : 0);
   s.setString("startDateTime", FormatDateTime(PlayerClass::startDateTime));
   s.save();
 }
@@ -110,6 +113,7 @@ void MasterData::ResetToDefaults() {
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;
+  PlayerClass::holdLearned = false;
   PlayerClass::startDateTime = nowUtc();
   Setting = SettingClass{};
 }

@@ -30,6 +30,9 @@ class MasterData final : public host::Component {
     static inline std::int32_t level = 1;
     static inline std::int32_t money = 0;
     static inline std::int32_t playNum = 0;
+    // The player has placed five pieces in one play, so the play screen no longer shows how to
+    // hold; saved as "holdLearned".
+    static inline bool holdLearned = false;
     // When the record was first made: the UTC time of the first launch, to the second.
     static inline std::chrono::sys_seconds startDateTime =
         std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());

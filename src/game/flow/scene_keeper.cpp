@@ -7,6 +7,7 @@
 #include "game/device/sound_func.h"
 #include "game/flow/master_data.h"
 #include "game/input/input_setting.h"
+#include "game/localize/localize_setting.h"
 #include "game/motion/ui_pops.h"
 #include "game/motion/ui_standby.h"
 #include "game/play/play_manager.h"
@@ -21,7 +22,6 @@
 #include "host/ui/canvas_scaler.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
-#include "host/ui/ui_rect.h"
 
 namespace game {
 namespace {
@@ -31,6 +31,13 @@ host::Engine& engine() { return host::Engine::current(); }
 bool tapped(const host::Node* target) {
   InputSetting* input = InputSetting::Instance();
   return input && input->TapInput(target);
+}
+
+// "Level 7" in the player's language: the keyword table's "Level" word, English without one.
+std::string LevelLabel(std::int32_t level) {
+  std::string word = LocalizeSetting::Keyword("Level").value_or("");
+  if (word.empty()) word = "Level";
+  return word + " " + std::to_string(level);
 }
 
 void requestAd(void (AdManager::*show)()) {
@@ -79,20 +86,6 @@ void SceneKeeper::onFirstFrame() {
 
 void SceneKeeper::onUpdate() {
   if (engine().app().platform() == host::PlatformKind::Android && engine().input().backKeyDown()) engine().app().quit();
-}
-
-void SceneKeeper::onLateUpdate() {
-  const AdManager* ads = AdManager::Instance();
-  const auto* canvas = node().getComponent<host::Canvas>();
-  const float inset = ads && canvas ? ads->BannerHeight() / canvas->scaleFactor() : 0;
-  if (inset == bannerInset_) return;
-  const float rise = inset - bannerInset_;
-  for (const host::NodeRef& panel : {start_, play_, retry_, clear_, miss_}) {
-    auto* rect = panel->getComponent<host::UiRect>();
-    rect->setSizeDelta(rect->sizeDelta() - host::Vec2{0, rise});
-    rect->setAnchoredPosition(rect->anchoredPosition() + host::Vec2{0, rise * (1 - rect->pivot().y)});
-  }
-  bannerInset_ = inset;
 }
 
 void SceneKeeper::onBackground(bool paused) {
@@ -146,13 +139,14 @@ host::Sequence SceneKeeper::StartProcess() {
   vibration_.Show(MasterData::ConfigClass::vibration);
   sound_.Show(MasterData::ConfigClass::sound);
   SoundFunc::PlayMusic(SoundFunc::kMusic);
-  levelText_->setText("Level " + std::to_string(MasterData::PlayerClass::level));
+  levelText_->setText(LevelLabel(MasterData::PlayerClass::level));
   moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
   requestAd(&AdManager::ShowBanner);
   if (MasterData::PlayerClass::playNum > 0 && MasterData::PlayerClass::playNum % 2 == 0)
     requestAd(&AdManager::ShowInterstitial);
   playManager_->StageInitialize(MasterData::PlayerClass::level);
   stageStartMoney_ = MasterData::PlayerClass::money;
+  anotherGame_->node().setActive(!anotherGameUrl.empty());
   start_->setActive(true);
   start(SystemFunc::PopIn(startTitle_, 0.45f));
   start(SystemFunc::UiStandby(tapToStart_, SystemFunc::UiStandbyType::Expand));

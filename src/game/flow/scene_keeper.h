@@ -26,11 +26,6 @@ class SceneKeeper final : public host::Component {
   void onCreate() override;
   void onFirstFrame() override;
   void onUpdate() override;
-  // Keeps the screens' controls above the banner ad while one shows, as they keep to a phone's
-  // safe area: each screen panel's bottom edge rises by the banner's height (its top stays), so
-  // controls anchored at the bottom move up by that much. In the late update, after this frame's
-  // screen sequences asked for the banner and before the frame is drawn.
-  void onLateUpdate() override;
   // Closing the application or sending it to the background saves the record first, so a
   // level-up, money earned or a switched option is not lost with the process.
   void onBackground(bool paused) override;
@@ -42,8 +37,9 @@ class SceneKeeper final : public host::Component {
   host::Sequence ClearProcess();
   host::Sequence MissProcess();
 
-  // The maker's store page opened by "AnotherGame"; designer-set.
-  std::string anotherGameUrl = "https://example.com/sushi-conveyor/more-games";
+  // The maker's store page opened by "AnotherGame"; designer-set. Empty (no page to offer) hides
+  // the button.
+  std::string anotherGameUrl;
 
  private:
   // The continue offer ticks as each of its last seconds begins.
@@ -86,7 +82,6 @@ class SceneKeeper final : public host::Component {
   host::Ref<host::Text> missProgressText_;     // miss: "Progress/Percentage"
   // The money when the current stage was built: what a clear shows as earned is the rest.
   std::int32_t stageStartMoney_ = 0;
-  float bannerInset_ = 0;  // canvas units the panels' bottom edges stand raised by
 };
 
 void registerFlowComponents();

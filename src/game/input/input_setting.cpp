@@ -76,6 +76,7 @@ void InputSetting::onUpdate() {
   if (input.pointerDown()) pushPosition_ = pointerPosition();
   if (input.pointerUp()) releasePosition_ = pointerPosition();
   if (input.pointerDown()) {
+    ++pressCount_;
     start(TapEffect(tapEffectType));
     start(TrailEffect(trailEffectType));
   }

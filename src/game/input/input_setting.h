@@ -36,6 +36,9 @@ class InputSetting final : public host::Component, public Singleton<InputSetting
   host::Vec3 releasePosition() const { return releasePosition_; }
   // The pointer position after the previous frame's updates.
   host::Vec3 prePosition() const { return prePosition_; }
+  // Presses seen so far, this frame's included: a press that began after a moment finds the
+  // count above the one read at that moment.
+  std::uint64_t pressCount() const { return pressCount_; }
 
   // --- Gestures of this frame ---------------------------------------------------------------
   // `target` none asks whether the press or hold is off every UI control. The UI selection is the
@@ -85,6 +88,7 @@ class InputSetting final : public host::Component, public Singleton<InputSetting
   host::Vec3 pushPosition_{0, 0, 0};
   host::Vec3 releasePosition_{0, 0, 0};
   host::Vec3 prePosition_{0, 0, 0};
+  std::uint64_t pressCount_ = 0;
 };
 
 }  // namespace game

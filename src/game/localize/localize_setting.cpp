@@ -115,6 +115,16 @@ std::optional<std::vector<std::string>> LocalizeSetting::GetKeyword(std::string_
   return result;
 }
 
+std::optional<std::string> LocalizeSetting::Keyword(std::string_view key) {
+  LocalizeSetting* setting = Instance();
+  if (!setting) return std::nullopt;
+  const auto row = GetKeyword(key, setting->keywordText());
+  if (!row) return std::nullopt;
+  const auto column = static_cast<std::size_t>(setting->languageIndex);
+  // A language number outside the enumeration (scene data may write one) has no cell.
+  return column < row->size() ? (*row)[column] : std::string();
+}
+
 void LocalizeSetting::ExportText(const std::filesystem::path& path) {
   host::Log::write("ExportText(" + path.string() + ")");
   const std::vector<TextConverter*> converters = allConverters();

@@ -64,6 +64,9 @@ class LocalizeSetting final : public host::Component, public Singleton<LocalizeS
   // kLanguageCount entries (longer rows keep every field); none without a table or such a row.
   static std::optional<std::vector<std::string>> GetKeyword(std::string_view key,
                                                             const std::optional<std::string>& textAsset);
+  // The registered instance's language's cell of `key`'s row (an empty cell gives ""); none
+  // without an instance, a table or a row for the key.
+  static std::optional<std::string> Keyword(std::string_view key);
 
   // Developer operations over the text converters of every node the host holds (scene nodes, then
   // loaded template prototypes). ExportText writes a table template: UTF-8 with a byte-order mark,

@@ -20,13 +20,11 @@ void TextConverter::Convert() {
   LocalizeSetting* setting = LocalizeSetting::Instance();
   if (!setting) return;  // a scene without languages shows its texts as written
   languageIndex = setting->languageIndex;
-  const auto row = LocalizeSetting::GetKeyword(key, setting->keywordText());
-  if (!row) return;
+  const std::optional<std::string> word = LocalizeSetting::Keyword(key);
+  if (!word) return;
   host::Text* text = node().getComponent<host::Text>();
   if (!text) return;
-  const auto column = static_cast<std::size_t>(languageIndex);
-  // A language number outside the enumeration (scene data may write one) has no cell.
-  text->setText(column < row->size() ? (*row)[column] : std::string());
+  text->setText(*word);
   // The label was sized for the scene's own text; a translation may be longer. Shrink it to fit,
   // to half the designed size at the least, unless the designer chose a fit of their own.
   if (!text->bestFit()) text->setBestFit(true, std::max(1, text->fontSize() / 2));

@@ -25,12 +25,7 @@ constexpr float kCoinSize = 56;         // pixels of the reference resolution, a
 
 std::optional<host::Vec2> ScreenPoint(host::Vec3 world) {
   const host::Camera* camera = host::Camera::main();
-  if (!camera) return std::nullopt;
-  const host::Application& app = host::Engine::current().app();
-  const host::Vec2 size{static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
-  const host::Vec4 clip = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * host::Vec4(world, 1);
-  if (clip.w <= 0) return std::nullopt;
-  return (host::Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * size;
+  return camera ? camera->worldToScreenPoint(world) : std::nullopt;
 }
 
 host::Sequence SquashAndSettle(host::NodeRef piece, float underside) {

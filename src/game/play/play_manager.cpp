@@ -42,9 +42,9 @@ host::Color gageColor(std::int32_t tentionLevel) {
   return SystemFunc::ColorConvert(setting().gageColorCode[static_cast<std::size_t>(tentionLevel - 1)]);
 }
 
-bool dragging() {
-  InputSetting* input = InputSetting::Instance();
-  return input && input->DrugInput(nullptr);
+std::uint64_t pressCount() {
+  const InputSetting* input = InputSetting::Instance();
+  return input ? input->pressCount() : 0;
 }
 
 void vibrate(DeviceFunc::VibrateType type) {
@@ -103,6 +103,12 @@ void PlayManager::onCreate() {
   missWord_ = &bind.node(*play_, "MissWord");
   levelUp_ = &bind.node(*play_, "LevelUp");
   tentionBadge_ = &bind.node(*play_, "Tention/Badge");
+  holdHint_ = &bind.component<HoldHint>(*play_, "Hint");
+}
+
+bool PlayManager::Holding() const {
+  const InputSetting* input = InputSetting::Instance();
+  return input && input->DrugInput(nullptr) && input->pressCount() > pressesBeforePlay_;
 }
 
 void PlayManager::PutPlayerAtRest() {
@@ -138,6 +144,9 @@ host::Sequence PlayManager::PlayGame() {
   Status.conditionType = ConditionType::Play;
   missWord_->setActive(false);
   levelUp_->setActive(false);
+  pressesBeforePlay_ = pressCount();
+  landedThisPlay_ = 0;
+  holdHint_->Show(!MasterData::PlayerClass::holdLearned);
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
   const host::SequenceHandle tension = start(TentionUp(tentionGage_));
@@ -147,7 +156,8 @@ host::Sequence PlayManager::PlayGame() {
       co_yield host::seconds(1.0f);
       co_return;
     }
-    if (dragging()) {
+    if (Holding()) {
+      holdHint_->Dismiss();
       co_yield MakeSushi(GetSushi(), MakingSpeed(Status.tentionLevel));
       co_yield host::nextFrame;
     } else {
@@ -228,6 +238,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   burst(*this, "Effect/Flash", *sushi);
   start(SquashAndSettle(sushi, kPieceUnderside));
   Status.sushiNum += 1;
+  if (++landedThisPlay_ >= kLandingsThatTeachTheHold) MasterData::PlayerClass::holdLearned = true;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
   start(GetMoney(Status.sushiIndex, sushi));
 }
@@ -343,7 +354,7 @@ host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
     if (Status.tentionLevel < top) {
       const float dt = engine().clock().deltaTime();
       const float fill = image->fillAmount();
-      image->setFillAmount(dragging() ? fill + setting().tentionUpSpeed * dt : fill - setting().tentionDownSpeed * dt);
+      image->setFillAmount(Holding() ? fill + setting().tentionUpSpeed * dt : fill - setting().tentionDownSpeed * dt);
       const std::int32_t now = std::min(quarter(), SoundFunc::kTensionTicks);
       if (now > ticked) SoundFunc::PlayTensionTick(now);
       ticked = now;
@@ -377,6 +388,7 @@ host::Sequence PlayManager::LevelUpBanner() {
 void registerPlayComponents() {
   host::ComponentRegistry::instance().add<PlayManager>("PlayManager");
   host::ComponentRegistry::instance().add<PortraitFraming>("PortraitFraming");
+  host::ComponentRegistry::instance().add<HoldHint>("HoldHint");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "game/flow/master_data.h"
+#include "game/play/hold_hint.h"
 #include "host/component.h"
 #include "host/node.h"
 #include "host/ui/image.h"
@@ -37,6 +38,8 @@ class PlayManager final : public host::Component {
   static constexpr host::Vec3 kPullBackPosition{6, 1, 0};
   // The lowest local y of a piece's model (its rice's underside), where it rests on a board.
   static constexpr float kPieceUnderside = -0.15f;
+  // Pieces landed on boards in one play that show the player has learnt the hold: the hint stops.
+  static constexpr std::int32_t kLandingsThatTeachTheHold = 5;
 
   std::string_view typeName() const override { return "PlayManager"; }
   void onCreate() override;
@@ -45,7 +48,9 @@ class PlayManager final : public host::Component {
 
   // Builds the stage for `level` behind the start panel and starts its lanes.
   void StageInitialize(std::int32_t level);
-  // The play loop: ends one second of game time after the condition leaves Play.
+  // The play loop: ends one second of game time after the condition leaves Play. Only presses
+  // that begin after it started place: the tap that handed over to it, still held in its first
+  // frame, places nothing until it is lifted and pressed again.
   host::Sequence PlayGame();
 
   // The held piece (the last child of the player tagged "Sushi"), or none.
@@ -75,6 +80,8 @@ class PlayManager final : public host::Component {
 
  private:
   void PutPlayerAtRest();
+  // The player holds a press that began in this play, off every control.
+  bool Holding() const;
   // Turns and moves the player side by side, as one sequence.
   host::Sequence PlayerMotion(float speed, host::Vec3 forward, host::Vec3 position);
   // The "+150" over the piece: rises and fades.
@@ -97,6 +104,10 @@ class PlayManager final : public host::Component {
   host::NodeRef levelUp_, tentionBadge_;  // play: "LevelUp" (the banner), "Tention/Badge"
   // Money added to the record whose coins have not reached the counter yet.
   std::int64_t moneyInFlight_ = 0;
+  host::Ref<HoldHint> holdHint_;        // play: "Hint"
+
+  std::uint64_t pressesBeforePlay_ = 0;  // InputSetting's press count when the play began
+  std::int32_t landedThisPlay_ = 0;      // pieces landed on boards since the play began
 };
 
 void registerPlayComponents();

@@ -42,6 +42,14 @@ Ray Camera::screenPointToRay(Vec2 pixels) const {
   return Ray{node().position() + rotation * (local * nearClip_), glm::normalize(rotation * local)};
 }
 
+std::optional<Vec2> Camera::worldToScreenPoint(Vec3 world) const {
+  const Application& app = Engine::current().app();
+  const Vec2 size{static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
+  const Vec4 clip = projectionMatrix(size.x / size.y) * viewMatrix() * Vec4(world, 1);
+  if (clip.w <= 0) return std::nullopt;
+  return (Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * size;
+}
+
 Mat4 Camera::viewMatrix() const {
   const Mat4 flipZ = glm::scale(Mat4(1.0f), Vec3{1, 1, -1});
   const Mat4 pose = glm::translate(Mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());

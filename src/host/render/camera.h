@@ -4,6 +4,8 @@
 // else the first active, enabled camera at all.
 // Scene data: {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1000, "clearColor": [...]}
 
+#include <optional>
+
 #include "host/component.h"
 #include "host/math.h"
 #include "host/render/ray.h"
@@ -30,6 +32,9 @@ class Camera final : public Component {
   // The ray from the near plane through a screen point in pixels (origin bottom left, y up), on
   // the application's current screen size. Its direction is a unit vector.
   Ray screenPointToRay(Vec2 pixels) const;
+  // Where a world point shows on the application's current screen, in pixels (origin bottom
+  // left); none for a point behind the camera.
+  std::optional<Vec2> worldToScreenPoint(Vec3 world) const;
 
   // World to OpenGL eye space: our left-handed world turned into GL's right-handed eye space by
   // flipping Z, so the camera looks down GL's -Z.

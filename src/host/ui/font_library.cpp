@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <array>
@@ -19,10 +21,14 @@ FontLibrary* g_library = nullptr;
 constexpr std::array<const char*, kTextFaceCount> kFamilies = {"Noto Sans CJK JP", "Noto Sans CJK KR",
                                                                "Noto Sans CJK SC", "Noto Sans CJK TC"};
 
-std::uint64_t glyphKey(TextFace face, char32_t codepoint, int pixelSize) {
-  return (static_cast<std::uint64_t>(face) << 40) | (static_cast<std::uint64_t>(pixelSize) << 24) |
-         static_cast<std::uint64_t>(codepoint & 0xFFFFFF);
+std::uint64_t glyphKey(TextFace face, char32_t codepoint, int pixelSize, FontStyle style) {
+  return (static_cast<std::uint64_t>(style) << 48) | (static_cast<std::uint64_t>(face) << 40) |
+         (static_cast<std::uint64_t>(pixelSize) << 24) | static_cast<std::uint64_t>(codepoint & 0xFFFFFF);
 }
+
+// The display stroke as a share of the pixel size: heavy enough to round the corners of a bold
+// title, light enough to keep the counters of dense Han characters open.
+constexpr float kDisplayStrokeShare = 0.045f;
 
 float fromFixed26(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
 
@@ -44,8 +50,10 @@ struct FontLibrary::FreeType {
   std::array<int, kTextFaceCount> selectedSize{};
   FT_Long nextIndex = 1;  // the collection's faces before this one have been looked at
   std::vector<FT_Face> opened;
+  FT_Stroker stroker = nullptr;  // made with the first display glyph
 
   ~FreeType() {
+    if (stroker) FT_Stroker_Done(stroker);
     for (FT_Face f : opened) FT_Done_Face(f);
     if (library) FT_Done_FreeType(library);
   }
@@ -113,42 +121,81 @@ void FontLibrary::selectSize(TextFace face, int pixelSize) {
     if (ft_->faces[k] == f) ft_->selectedSize[k] = pixelSize;
 }
 
-FaceMetrics FontLibrary::metrics(TextFace face, int pixelSize) {
+float FontLibrary::DisplayStroke(int pixelSize) {
+  return kDisplayStrokeShare * static_cast<float>(std::clamp(pixelSize, 1, kMaxPixelSize));
+}
+
+FaceMetrics FontLibrary::metrics(TextFace face, int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   selectSize(face, pixelSize);
   const FT_Size_Metrics& m = ft_->face(face)->size->metrics;
-  return FaceMetrics{fromFixed26(m.ascender), fromFixed26(m.descender), fromFixed26(m.height)};
+  // A display glyph reaches its stroke further up and down.
+  const float grow = style == FontStyle::Display ? DisplayStroke(pixelSize) : 0.0f;
+  return FaceMetrics{fromFixed26(m.ascender) + grow, fromFixed26(m.descender) - grow, fromFixed26(m.height)};
 }
 
-const GlyphInfo& FontLibrary::glyph(TextFace face, char32_t codepoint, int pixelSize) {
+void FontLibrary::store(const unsigned char* pixels, int width, int height, int pitch, GlyphInfo& info) {
+  if (width <= 0 || height <= 0) return;
+  std::optional<AtlasCell> cell = atlas_.allocate(width, height);
+  if (!cell) {
+    // Full at its largest: start over. Texts laid out with the old cells see the new
+    // generation and lay out again, re-adding only the glyphs still in use.
+    atlas_.clear();
+    glyphs_.clear();
+    cell = atlas_.allocate(width, height);
+  }
+  if (cell) {
+    atlas_.write(*cell, pixels, pitch);
+    info.cell = *cell;
+  }
+}
+
+bool FontLibrary::renderDisplay(TextFace face, int pixelSize, GlyphInfo& info) {
+  const FT_GlyphSlot slot = ft_->face(face)->glyph;
+  if (!ft_->stroker && FT_Stroker_New(ft_->library, &ft_->stroker) != 0) return false;
+  const float stroke = DisplayStroke(pixelSize);
+  FT_Stroker_Set(ft_->stroker, static_cast<FT_Fixed>(std::lround(stroke * 64)), FT_STROKER_LINECAP_ROUND,
+                 FT_STROKER_LINEJOIN_ROUND, 0);
+  FT_Glyph outline = nullptr;
+  if (FT_Get_Glyph(slot, &outline) != 0) return false;
+  // The outside border only: the outline grown by the stroke, its corners turned round.
+  if (FT_Glyph_StrokeBorder(&outline, ft_->stroker, false, true) != 0 ||
+      FT_Glyph_To_Bitmap(&outline, FT_RENDER_MODE_NORMAL, nullptr, true) != 0) {
+    FT_Done_Glyph(outline);
+    return false;
+  }
+  const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(outline);
+  // Each side grows by the stroke: the advance takes both, and the pen moves by one so that
+  // neighbours keep their designed gap.
+  const int grow = static_cast<int>(std::lround(stroke));
+  info.advance = fromFixed26(slot->advance.x) + 2 * static_cast<float>(grow);
+  info.bearingX = bitmap->left + grow;
+  info.bearingY = bitmap->top;
+  store(bitmap->bitmap.buffer, static_cast<int>(bitmap->bitmap.width), static_cast<int>(bitmap->bitmap.rows),
+        bitmap->bitmap.pitch, info);
+  FT_Done_Glyph(outline);
+  return true;
+}
+
+const GlyphInfo& FontLibrary::glyph(TextFace face, char32_t codepoint, int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const std::uint64_t key = glyphKey(face, codepoint, pixelSize);
+  const std::uint64_t key = glyphKey(face, codepoint, pixelSize, style);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
   selectSize(face, pixelSize);
   FT_Face f = ft_->face(face);
   GlyphInfo info;
+  if (style == FontStyle::Display && f->face_flags & FT_FACE_FLAG_SCALABLE &&
+      FT_Load_Char(f, codepoint, FT_LOAD_NO_BITMAP) == 0 && f->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+      renderDisplay(face, pixelSize, info))
+    return glyphs_.emplace(key, info).first->second;
   if (FT_Load_Char(f, codepoint, FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = f->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
     info.advance = fromFixed26(slot->advance.x);
     info.bearingX = slot->bitmap_left;
     info.bearingY = slot->bitmap_top;
-    if (bitmap.width > 0 && bitmap.rows > 0) {
-      const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-      std::optional<AtlasCell> cell = atlas_.allocate(w, h);
-      if (!cell) {
-        // Full at its largest: start over. Texts laid out with the old cells see the new
-        // generation and lay out again, re-adding only the glyphs still in use.
-        atlas_.clear();
-        glyphs_.clear();
-        cell = atlas_.allocate(w, h);
-      }
-      if (cell) {
-        atlas_.write(*cell, bitmap.buffer, bitmap.pitch);
-        info.cell = *cell;
-      }
-    }
+    store(slot->bitmap.buffer, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows),
+          slot->bitmap.pitch, info);
   }
   return glyphs_.emplace(key, info).first->second;
 }

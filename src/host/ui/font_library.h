@@ -58,8 +58,10 @@ class FontLibrary {
   // The glyph of a code point, rasterised into the atlas on first use. A code point the face
   // lacks gives the face's missing-glyph box. When the atlas is full the cache and the atlas are
   // cleared and the glyph packed afresh; the atlas generation tells layouts to redo their work.
-  const GlyphInfo& glyph(TextFace face, char32_t codepoint, int pixelSize);
-  FaceMetrics metrics(TextFace face, int pixelSize);
+  const GlyphInfo& glyph(TextFace face, char32_t codepoint, int pixelSize, FontStyle style = FontStyle::Body);
+  FaceMetrics metrics(TextFace face, int pixelSize, FontStyle style = FontStyle::Body);
+  // How far a display glyph's outline grows, in pixels at a pixel size.
+  static float DisplayStroke(int pixelSize);
 
   GlyphAtlas& atlas() { return atlas_; }
   const GlyphAtlas& atlas() const { return atlas_; }
@@ -70,6 +72,10 @@ class FontLibrary {
  private:
   struct FreeType;
   void selectSize(TextFace face, int pixelSize);
+  // Rasterises the glyph loaded in the face's slot grown by the display stroke; false if
+  // FreeType cannot.
+  bool renderDisplay(TextFace face, int pixelSize, GlyphInfo& info);
+  void store(const unsigned char* pixels, int width, int height, int pitch, GlyphInfo& info);
 
   std::unique_ptr<FreeType> ft_;
   GlyphAtlas atlas_;

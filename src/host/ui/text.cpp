@@ -21,6 +21,7 @@ void Text::describeFields(FieldVisitor& v) {
   v.field("richText", richText_);
   v.field("bestFit", bestFit_);
   v.field("minFontSize", minFontSize_);
+  v.enumField("fontStyle", fontStyle_, {"Body", "Display"});
   changed();
 }
 
@@ -83,6 +84,7 @@ const TextLayout& Text::layout() const {
     params.lineSpacing = lineSpacing_;
     params.richText = richText_;
     params.face = textLanguage();
+    params.style = fontStyle_;
     params.bestFit = bestFit_;
     params.minFontSize = static_cast<float>(minFontSize_);
     layout_.build(text_, params, *fonts);

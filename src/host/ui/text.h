@@ -70,6 +70,7 @@ class Text final : public Graphic {
   float lineSpacing_ = 1;
   bool richText_ = true;
   bool bestFit_ = false;
+  FontStyle fontStyle_ = FontStyle::Body;
   std::int32_t minFontSize_ = 10;
 
   mutable TextLayout layout_;

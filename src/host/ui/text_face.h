@@ -12,6 +12,11 @@ namespace host {
 enum class TextFace : std::uint8_t { Japanese, Korean, SimplifiedChinese, TraditionalChinese };
 inline constexpr int kTextFaceCount = 4;
 
+// Body text draws the face's outlines as they are. Display text (titles, numbers) draws them
+// grown by a round-joined stroke: heavier, with every corner rounded, in every language the
+// face covers.
+enum class FontStyle : std::uint8_t { Body, Display };
+
 void setTextLanguage(TextFace face);
 TextFace textLanguage();
 // Grows with every change of the text language; text layouts compare it to know when to redo.

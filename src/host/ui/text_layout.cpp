@@ -78,7 +78,7 @@ void TextLayout::collectItems(std::string_view text, const TextLayoutParams& par
       if (cp == U'\t') cp = U' ';
       Item item{cp, run.colored ? r : kNoRun, 0, {}};
       if (cp != U'\n') {
-        item.glyph = fonts.glyph(params.face, cp, pixelSize_);
+        item.glyph = fonts.glyph(params.face, cp, pixelSize_, params.style);
         item.advance = item.glyph.advance * unitsPerPixel_;
       }
       items_.push_back(item);
@@ -139,7 +139,7 @@ void TextLayout::shape(std::string_view text, const TextLayoutParams& params, Fo
     // before that point are gone. Collect once more into the fresh atlas.
     collectItems(text, params, fonts);
   }
-  const FaceMetrics m = fonts.metrics(params.face, pixelSize_);
+  const FaceMetrics m = fonts.metrics(params.face, pixelSize_, params.style);
   ascender_ = m.ascender * unitsPerPixel_;
   glyphHeight_ = (m.ascender - m.descender) * unitsPerPixel_;
   lineAdvance_ = m.lineHeight * unitsPerPixel_ * params.lineSpacing;

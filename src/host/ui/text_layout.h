@@ -36,6 +36,7 @@ struct TextLayoutParams {
   float lineSpacing = 1;     // times the font's line height
   bool richText = true;
   TextFace face = TextFace::Japanese;
+  FontStyle style = FontStyle::Body;
   bool bestFit = false;      // shrink to fit, down to minFontSize at the least
   float minFontSize = 10;    // local units
 };

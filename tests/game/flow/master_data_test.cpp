@@ -42,6 +42,7 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
   MasterData::PlayerClass::level = 3;
   MasterData::PlayerClass::money = 970;
   MasterData::PlayerClass::playNum = 9;
+  MasterData::PlayerClass::holdLearned = true;
   ASSERT_TRUE(MasterData::ParseDateTime("2026/01/02 03:04:05", MasterData::PlayerClass::startDateTime));
   MasterData::DataSave();
   engine.reset();
@@ -57,7 +58,7 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
                    reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
   sqlite3_finalize(st);
   sqlite3_close(db);
-  EXPECT_EQ(rows, (std::vector<std::string>{"level=integer:3", "money=integer:970", "playNum=integer:9",
+  EXPECT_EQ(rows, (std::vector<std::string>{"holdLearned=integer:1", "level=integer:3", "money=integer:970", "playNum=integer:9",
                                             "sound=integer:0", "startDateTime=text:2026/01/02 03:04:05",
                                             "vibration=integer:0"}));
 }
@@ -81,16 +82,29 @@ TEST_F(MasterDataTest, OnlyTheIntegerOneLoadsAsVibrationOn) {
   }
 }
 
-TEST_F(MasterDataTest, SoundIsOnUnlessTheRecordSaysOff) {
-  // A record saved before the option existed has no "sound" key: sound stays on.
-  for (const auto& [stored, on] : std::vector<std::pair<std::optional<int>, bool>>{
-           {std::nullopt, true}, {1, true}, {0, false}, {2, false}}) {
+// Flags a record saved before they existed lacks: "sound" (on unless the record says off) and
+// "holdLearned" (learnt only when the record says so, so an old record shows the hint).
+TEST_F(MasterDataTest, FlagsLoadAsTheirDefaultsUnlessTheRecordSaysOtherwise) {
+  struct Case {
+    const char* key;
+    bool* flag;
+    std::optional<int> stored;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"sound", &MasterData::ConfigClass::sound, std::nullopt, true},
+                        Case{"sound", &MasterData::ConfigClass::sound, 1, true},
+                        Case{"sound", &MasterData::ConfigClass::sound, 0, false},
+                        Case{"sound", &MasterData::ConfigClass::sound, 2, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, std::nullopt, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 1, true},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 0, false},
+                        Case{"holdLearned", &MasterData::PlayerClass::holdLearned, 7, false}}) {
     store().deleteAll();
     store().setInt("vibration", 1);
-    if (stored) store().setInt("sound", *stored);
-    MasterData::ConfigClass::sound = !on;
+    if (c.stored) store().setInt(c.key, *c.stored);
+    *c.flag = !c.loaded;
     MasterData::DataLoad();
-    EXPECT_EQ(MasterData::ConfigClass::sound, on) << stored.value_or(-99);
+    EXPECT_EQ(*c.flag, c.loaded) << c.key << " " << c.stored.value_or(-99);
   }
 }
 

@@ -15,9 +15,8 @@ namespace {
 using game::MasterData;
 using game::PlayManager;
 
-// At the fixed 1/30 s step of these runs, a press in frame 5 drops the first piece onto bare lane
-// and a press in frame 17 onto a board (the stage is the same in every run).
-constexpr const char* kLaneHitScript = "5 down 540 900\n6 up\n";
+using test::kBoardHitScript;
+using test::kLaneHitScript;
 
 std::string textAt(test::GameRun& run, const std::string& path) { return run.at(path).getComponent<host::Text>()->text(); }
 
@@ -63,7 +62,8 @@ TEST(GameFlow, StoredRecordLoadsAndAnEvenPlayCountAsksForAnInterstitial) {
 }
 
 TEST(GameFlow, VibrationAndAnotherGameTapsDoNotStartPlay) {
-  test::GameRun run("2 down @Start/Vibration\n3 up\n5 down @Start/AnotherGame\n6 up\n8 down @Start/Vibration\n9 up\n");
+  test::GameRun run("2 down @Start/Vibration\n3 up\n5 down @Start/AnotherGame\n6 up\n8 down @Start/Vibration\n9 up\n",
+                    {"--set", "SceneKeeper.anotherGameUrl=https://games.test/more"});
   run.frames(4);
   EXPECT_FALSE(MasterData::ConfigClass::vibration);
   EXPECT_TRUE(run.at("Start/Vibration/Off").activeSelf());
@@ -72,22 +72,58 @@ TEST(GameFlow, VibrationAndAnotherGameTapsDoNotStartPlay) {
   run.frames(8);
   EXPECT_TRUE(MasterData::ConfigClass::vibration);
   EXPECT_TRUE(run.seen("Vibrate(Long)"));
-  ASSERT_EQ(run.engine().app().openedUrls().size(), 1u);
+  EXPECT_EQ(run.engine().app().openedUrls(), std::vector<std::string>{"https://games.test/more"});
   EXPECT_FALSE(run.seen("PlayProcess"));
   EXPECT_TRUE(run.at("Start").activeSelf());
 }
 
-TEST(GameFlow, ThePressThatLeavesTheStartScreenPlacesAtOnce) {
-  test::GameRun run("17 down 540 900\n18 up\n");
+// The scene names no store page, so the start screen offers none; a tap where the button was
+// starts play like any tap beside the buttons.
+TEST(GameFlow, WithoutAStorePageTheMoreGamesButtonIsHidden) {
+  test::GameRun run("2 down @Start/AnotherGame\n3 up\n");
+  run.frames(4);
+  EXPECT_FALSE(run.at("Start/AnotherGame").activeSelf());
+  EXPECT_TRUE(run.engine().app().openedUrls().empty());
+  EXPECT_FALSE(run.seen("PlaySound(Sound/Button)"));
+}
+
+bool placed(const test::GameRun& run) {
+  return std::any_of(run.lines().begin(), run.lines().end(), [](const std::string& s) { return s.rfind("MakeSushi(", 0) == 0; });
+}
+
+// The tap that starts play is no placing: the play places only on a press that began after it,
+// and the tension builds only while such a press is held.
+TEST(GameFlow, TheStartTapPlacesNothingUntilAFreshPress) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::uint64_t firstPlacing;  // frame
+  };
+  for (const Case& c : {Case{"tap, then a press", "3 down 540 960\n4 up\n10 down 540 960\n11 up\n", 10},
+                        Case{"the start tap held a second, lifted, pressed again", "3 down 540 960\n40 up\n45 down 540 960\n", 45}}) {
+    SCOPED_TRACE(c.name);
+    test::GameRun run(c.script);
+    run.frames(4);
+    ASSERT_TRUE(run.seen("PlayProcess"));
+    EXPECT_TRUE(run.at("Play").activeSelf());
+    while (!placed(run) && run.frame() < 100) {
+      // Holding the start tap built no tension either.
+      if (run.frame() == c.firstPlacing) {
+        EXPECT_EQ(run.at("Play/Tention/Gage").getComponent<host::Image>()->fillAmount(), 0.0f);
+      }
+      run.frames(1);
+    }
+    EXPECT_EQ(run.frame() - 1, c.firstPlacing);
+  }
+}
+
+TEST(GameFlow, ABoardHitPaysAndThePieceStays) {
+  test::GameRun run(kBoardHitScript);
   run.frames(17);
   run.clearLog();
   run.frames(1);
-  const auto& l = run.lines();
-  const auto play = std::find(l.begin(), l.end(), "PlayProcess");
-  ASSERT_NE(play, l.end());
-  EXPECT_NE(std::find_if(play, l.end(), [](const std::string& s) { return s.rfind("MakeSushi(", 0) == 0; }), l.end());
-  EXPECT_FALSE(run.at("Start").activeSelf());
-  EXPECT_TRUE(run.at("Play").activeSelf());
+  EXPECT_FALSE(run.seen("PlayProcess"));  // play began with the start tap of frame 2
+  EXPECT_TRUE(placed(run));
   EXPECT_EQ(MasterData::PlayerClass::playNum, 1);
   run.frames(3);
   EXPECT_TRUE(run.seen("HitGeta(Sushi3 (Node))"));
@@ -129,7 +165,7 @@ TEST(GameFlow, LaneHitLeadsToTheRetryScreenWhichCountsDownToTheMissScreen) {
 }
 
 TEST(GameFlow, MissScreenTapGoesBackToStartOneFrameLater) {
-  test::GameRun run(std::string(kLaneHitScript) + "140 down 540 900\n141 up\n", {"--dt", "0.1"});
+  test::GameRun run(kLaneHitScript + "140 down 540 900\n141 up\n", {"--dt", "0.1"});
   ASSERT_TRUE(run.runUntil("MissProcess", 200));
   run.frames(static_cast<int>(140 - run.frame()));
   run.clearLog();
@@ -142,7 +178,7 @@ TEST(GameFlow, MissScreenTapGoesBackToStartOneFrameLater) {
 }
 
 TEST(GameFlow, AContinueKeepsTheStageAndCountsAsAPlay) {
-  test::GameRun run(std::string(kLaneHitScript) + "60 down @Retry/Submit\n61 up\n", {"--dt", "0.1"});
+  test::GameRun run(kLaneHitScript + "60 down @Retry/Submit\n61 up\n", {"--dt", "0.1"});
   ASSERT_TRUE(run.runUntil("RetryProcess", 40));
   PlayManager& play = run.play();
   const host::NodeRef stage = run.engine().scene().findByTag("Stage");
@@ -190,7 +226,7 @@ TEST(GameFlow, RetryShowsThePercentageOfTheCountPlaced) {
 TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) {
   test::TempDir data;
   {
-    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    test::GameRun run(kBoardHitScript, {}, &data);
     run.frames(17);
     run.play().Status.requiredNum = 1;  // the first board hit clears the stage
     ASSERT_TRUE(run.runUntil("ClearProcess", 40));
@@ -219,7 +255,7 @@ TEST(GameFlow, ClearRaisesTheLevelChangesTheBackgroundAndSavesItAtTheNextStart) 
 TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
   const std::vector<std::string> japanese = {"--dt", "0.1", "--system-language", "Japanese"};
   {
-    test::GameRun run(std::string(kLaneHitScript) + "140 down 540 900\n141 up\n", japanese);
+    test::GameRun run(kLaneHitScript + "140 down 540 900\n141 up\n", japanese);
     run.frames(1);
     ASSERT_TRUE(run.at("Start").activeSelf());
     EXPECT_EQ(textAt(run, "Start/Title"), "回転寿司");
@@ -230,7 +266,7 @@ TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
     ASSERT_TRUE(run.runUntil("MissProcess", 200));
     EXPECT_EQ(textAt(run, "Miss/Miss"), "ゲームオーバー");
   }
-  test::GameRun run("17 down 540 900\n18 up\n", {"--system-language", "Japanese"});
+  test::GameRun run(kBoardHitScript, {"--system-language", "Japanese"});
   run.frames(17);
   run.play().Status.requiredNum = 1;
   ASSERT_TRUE(run.runUntil("ClearProcess", 40));
@@ -240,12 +276,26 @@ TEST(GameFlow, EveryPanelIsTranslatedInTheFrameItFirstShows) {
 
 // The counters stop at the largest value their stored form holds: a board hit, a play and a clear
 // at the limit keep it there instead of wrapping round to negative numbers.
+// The HUD's level label takes its word from the keyword table's "Level" row.
+TEST(GameFlow, TheLevelLabelSpeaksThePlayersLanguage) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Japanese", "レベル 3"}, {"English", "Level 3"},   {"Korean", "레벨 3"},    {"ChineseSimplified", "等级 3"},
+      {"ChineseTraditional", "等級 3"}, {"Spanish", "Nivel 3"}, {"Portuguese", "Nível 3"}, {"French", "Level 3"}};
+  for (const auto& [language, label] : cases) {
+    test::TempDir data;
+    test::storeRecord(data, 1, 3, 0, 0);
+    test::GameRun run("", {"--system-language", language}, &data);
+    run.frames(1);
+    EXPECT_EQ(textAt(run, "Basis/Process/Level"), label) << language;
+  }
+}
+
 TEST(GameFlow, CountersAtTheLimitStayThere) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   test::TempDir data;
   test::storeRecord(data, 1, kMax, kMax - 50, kMax);
   {
-    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    test::GameRun run(kBoardHitScript, {}, &data);
     run.frames(17);
     run.play().Status.requiredNum = 1;
     ASSERT_TRUE(run.runUntil("ClearProcess", 40));
@@ -263,7 +313,7 @@ TEST(GameFlow, CountersAtTheLimitStayThere) {
 TEST(GameFlow, ClosingDuringTheClearScreenKeepsTheLevelUp) {
   test::TempDir data;
   {
-    test::GameRun run("17 down 540 900\n18 up\n", {}, &data);
+    test::GameRun run(kBoardHitScript, {}, &data);
     run.frames(17);
     run.play().Status.requiredNum = 1;
     ASSERT_TRUE(run.runUntil("ClearProcess", 40));

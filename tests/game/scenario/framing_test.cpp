@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Portrait, Framing, ::testing::Values(Screen{540, 960}, 
 // Through a whole placing (swing down, drop, pull back, the new piece, back to rest) the hands stay
 // on the shaft and the shaft never passes through the chef's body.
 TEST(PaddleHold, ThePaddleStaysInTheChefsHandsThroughAPlacing) {
-  test::GameRun run("17 down 540 900\n18 up\n");
+  test::GameRun run("2 down 540 900\n3 up\n17 down 540 900\n18 up\n");
   host::Node& paddle = *run.engine().scene().findByTag("Player");
   host::Node& chef = *run.engine().scene().findByName("Chef");
   float farthestHand = 0, nearestBody = 100, farthestStep = 0;

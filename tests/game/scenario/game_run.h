@@ -68,6 +68,13 @@ class GameRun {
   std::unique_ptr<app::Session> session_;
 };
 
+// The tap that leaves the start screen, in frame 2. It places nothing: at the fixed 1/30 s step
+// the next press of a script, in frame 5, drops the first piece onto bare lane, and one in frame 17
+// onto a board (the stage is the same in every run); at 0.1 s frames, frame 5 hits bare lane too.
+inline constexpr const char* kStartTap = "2 down 540 900\n3 up\n";
+inline const std::string kLaneHitScript = std::string(kStartTap) + "5 down 540 900\n6 up\n";
+inline const std::string kBoardHitScript = std::string(kStartTap) + "17 down 540 900\n18 up\n";
+
 // Writes a saved record before a run starts.
 inline void storeRecord(const TempDir& data, int vibration, int level, int money, int playNum) {
   host::PrefsStore store(data.path());

@@ -26,7 +26,7 @@ struct ClearRun {
   }
   static std::string stored(const test::TempDir& data) {
     test::storeRecord(data, 1, 3, 1000, 0);
-    return "17 down 540 900\n18 up\n";
+    return "2 down 540 900\n3 up\n17 down 540 900\n18 up\n";  // the start tap, then a press
   }
   test::TempDir dir;  // before the run, which loads it
   test::GameRun run;
@@ -88,7 +88,7 @@ TEST(ClearScreen, TheTitleReadsOnItsBannerOverAnyBackground) {
 }
 
 TEST(MissScreen, ShowsTheStageProgressAndTheTryAgainLine) {
-  test::GameRun run("5 down 540 900\n6 up\n", {"--dt", "0.1", "--system-language", "Japanese"});
+  test::GameRun run("2 down 540 900\n3 up\n5 down 540 900\n6 up\n", {"--dt", "0.1", "--system-language", "Japanese"});
   ASSERT_TRUE(run.runUntil("HitLane(Sushi3 (Node))", 30));
   run.play().Status.sushiNum = 16;
   run.play().Status.requiredNum = 25;

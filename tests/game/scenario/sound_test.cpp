@@ -17,8 +17,8 @@ using game::MasterData;
 
 // As in the flow tests: at 1/30 s a press in frame 17 lands the first piece on a board; at 0.1 s a
 // press in frame 5 drops it onto bare lane.
-constexpr const char* kBoardHitScript = "17 down 540 900\n18 up\n";
-constexpr const char* kLaneHitScript = "5 down 540 900\n6 up\n";
+using test::kBoardHitScript;
+using test::kLaneHitScript;
 
 host::NullAudioBackend& played() { return dynamic_cast<host::NullAudioBackend&>(host::Audio::find()->backend()); }
 
@@ -106,9 +106,9 @@ TEST(GameSound, LaneHitExplodesAndTheContinueOfferHoldsTheMusicAndTicksItsLastTh
 }
 
 TEST(GameSound, ButtonsClickAndTheContinueResumesThePlayMusicRatherThanRestartingIt) {
-  test::GameRun run(std::string("2 down @Start/AnotherGame\n3 up\n") + "5 down 540 900\n6 up\n" +
-                        "60 down @Retry/Submit\n61 up\n",
-                    {"--dt", "0.1"});
+  test::GameRun run("1 down @Start/AnotherGame\n2 up\n3 down 540 900\n4 up\n5 down 540 900\n6 up\n"
+                    "60 down @Retry/Submit\n61 up\n",
+                    {"--dt", "0.1", "--set", "SceneKeeper.anotherGameUrl=https://games.test/"});
   run.frames(4);
   EXPECT_EQ(played().plays("Sound/Button"), 1);
   ASSERT_TRUE(run.runUntil("RetryProcess", 40));
@@ -123,9 +123,11 @@ TEST(GameSound, ButtonsClickAndTheContinueResumesThePlayMusicRatherThanRestartin
 }
 
 TEST(GameSound, TensionLevelUpPlaysItsArpeggio) {
-  test::GameRun run("1 down 540 900\n", {"--dt", "0.1"});
-  run.frames(1);
-  run.engine().scene().findComponent<game::SceneKeeper>()->stopAll();  // a held pointer only drags
+  test::GameRun run("1 down 540 900\n2 up\n3 down 540 900\n", {"--dt", "0.1"});
+  run.frames(3);
+  // The held pointer (from frame 3) only drags: the play and its own tension sequence stop.
+  run.engine().scene().findComponent<game::SceneKeeper>()->stopAll();
+  run.play().stopAll();
   run.play().start(run.play().TentionUp(run.at("Play/Tention/Gage").getComponent<host::Image>()));
   run.frames(24);
   // As the gauge fills, its quarters tick, one step higher each.
@@ -168,7 +170,7 @@ TEST(GameSound, SwitchOffSilencesAtOnceIsSavedAndSwitchingOnClicksAndRestartsThe
   EXPECT_EQ(host::PrefsStore(data.path()).getInt("sound"), 0);
   {
     // The next launch starts silent; a board hit plays nothing; switching on clicks and loops.
-    test::GameRun run(std::string(kBoardHitScript) + "60 down @Start/Sound\n61 up\n", {}, &data);
+    test::GameRun run(kBoardHitScript + "60 down @Start/Sound\n61 up\n", {}, &data);
     run.frames(1);
     EXPECT_TRUE(run.at("Start/Sound/Off").activeSelf());
     EXPECT_EQ(played().music(), "");

@@ -13,9 +13,8 @@ namespace {
 
 using platform::SimulatedAdMediation;
 
-// At 0.1 s frames a press in frame 5 drops the first piece onto bare lane; the continue offer
-// shows from about frame 30 on.
-constexpr const char* kLaneHit = "5 down 540 900\n6 up\n";
+// At 0.1 s frames the continue offer shows from about frame 30 on.
+const std::string& kLaneHit = test::kLaneHitScript;
 
 SimulatedAdMediation& network() {
   return dynamic_cast<SimulatedAdMediation&>(platform::PlatformSdks::current().ads());
@@ -31,7 +30,7 @@ class PhoneAds : public ::testing::TestWithParam<Phone> {};
 TEST_P(PhoneAds, TheShippedSceneShowsTheBannerTheRewardedAdAndTheInterstitial) {
   const SimulatedAdMediation::AdUnits& units = GetParam().units;
   {
-    test::GameRun run(std::string(kLaneHit) + "60 down @Retry/Submit\n61 up\n", {"--dt", "0.1", "--platform", GetParam().flag});
+    test::GameRun run(kLaneHit + "60 down @Retry/Submit\n61 up\n", {"--dt", "0.1", "--platform", GetParam().flag});
     run.frames(1);
     ASSERT_NE(network().banner(units.banner), nullptr);
     EXPECT_TRUE(network().banner(units.banner)->visible);
@@ -41,7 +40,7 @@ TEST_P(PhoneAds, TheShippedSceneShowsTheBannerTheRewardedAdAndTheInterstitial) {
   // Every second play: a stored count of 1, one play and a declined continue.
   test::TempDir data;
   test::storeRecord(data, 1, 1, 0, 1);
-  test::GameRun run(std::string(kLaneHit) + "60 down @Retry/Cancel\n61 up\n", {"--dt", "0.1", "--platform", GetParam().flag},
+  test::GameRun run(kLaneHit + "60 down @Retry/Cancel\n61 up\n", {"--dt", "0.1", "--platform", GetParam().flag},
                     &data);
   ASSERT_TRUE(run.runUntil("ShowInterstitial", 80));
   run.frames(1);
@@ -53,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhoneAds,
                                            Phone{"iphone", SimulatedAdMediation::kIphoneTestUnits}),
                          [](const auto& info) { return std::string(info.param.flag); });
 
-// Screen-pixel bottom edges of the controls nearest the bottom of the start and play screens.
+// Screen-pixel bottom edges of the controls nearest the bottom of the start and play screens, as
+// they stand when their screens show.
 std::vector<float> bottomControls(test::GameRun& run) {
+  run.at("Play").setActive(true);
   std::vector<float> bottoms;
   for (const char* path : {"Start/Vibration", "Start/AnotherGame", "Play/Tention"})
     bottoms.push_back(run.at(path).getComponent<host::UiRect>()->screenRect().min.y);
