@@ -165,6 +165,9 @@ PhysicsWorld::PhysicsWorld() {
   // Static colliders that move get their bounds updated when their pose is pushed; the rest of
   // the static world is not touched every step.
   world_.setForceUpdateAllAabbs(false);
+  // The lanes move dozens of colliders every step. Their pairs are found once in the step's own
+  // broadphase pass instead of once per moved collider.
+  broadphase_.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() { releaseAll(); }
