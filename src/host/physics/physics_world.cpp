@@ -75,6 +75,10 @@ btTransform frameFromCollider(const PhysicsObject& object, const ColliderRecord&
                      toBt(frameInverse * (centre - object.frameNode->position())));
 }
 
+bool isIdentity(const btTransform& t) {
+  return t.getOrigin().fuzzyZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
 bool nearlyEqual(const btTransform& a, const btTransform& b) {
   const btQuaternion qa = a.getRotation(), qb = b.getRotation();
   return (a.getOrigin() - b.getOrigin()).length() <= kPoseTolerance && std::fabs(qa.dot(qb)) >= 1 - kPoseTolerance;
@@ -351,13 +355,19 @@ void PhysicsWorld::rebuild(PhysicsObject& object) {
     for (const ColliderRecord* record : object.colliders)
       masses.push_back(total > 0 ? record->geometry.volume() / total : 1.0f / object.colliders.size());
     compound->calculatePrincipalAxisTransform(masses.data(), principal, object.inertiaPerKg);
-    const btTransform toPrincipal = principal.inverse();
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-      compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
-    compound->recalculateLocalAabb();
+  } else if (!object.body) {
+    principal = object.colliders.front()->frameFromCollider;  // a lone collider: the object sits where its shape does
   }
+  const btTransform toPrincipal = principal.inverse();
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
+  compound->recalculateLocalAabb();
   object.frameToBody = principal;
-  object.object->setCollisionShape(compound.get());
+  // A lone shape at the object's origin goes to Bullet as itself: the compound's collision
+  // algorithms cost as much again as the box-box test they wrap. The compound stays, for the
+  // queries, which read each collider's pose from it.
+  const bool lone = compound->getNumChildShapes() == 1 && isIdentity(compound->getChildTransform(0));
+  object.object->setCollisionShape(lone ? compound->getChildShape(0) : static_cast<btCollisionShape*>(compound.get()));
   object.compound = std::move(compound);
   if (object.body) {
     configureBody(object);
