@@ -172,6 +172,9 @@ PhysicsWorld::PhysicsWorld() {
   // The lanes move dozens of colliders every step. Their pairs are found once in the step's own
   // broadphase pass instead of once per moved collider.
   broadphase_.m_deferedcollide = true;
+  // The game's contacts are single pieces resting on boards and lanes, no stacks: 5 solver passes
+  // settle them as 10 do (the same placements in autoplay runs), at 0.6x the solver's time.
+  world_.getSolverInfo().m_numIterations = 5;
 }
 
 PhysicsWorld::~PhysicsWorld() { releaseAll(); }
