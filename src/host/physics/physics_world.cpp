@@ -172,6 +172,9 @@ PhysicsWorld::PhysicsWorld() {
   // The lanes move dozens of colliders every step. Their pairs are found once in the step's own
   // broadphase pass instead of once per moved collider.
   broadphase_.m_deferedcollide = true;
+  // Each moved collider's broadphase box reaches a tenth of its size ahead, so that a lane segment
+  // is re-filed in the tree every few steps instead of every step; wider boxes meet more pairs.
+  broadphase_.setVelocityPrediction(0.1f);
   // The game's contacts are single pieces resting on boards and lanes, no stacks: 5 solver passes
   // settle them as 10 do (the same placements in autoplay runs), at 0.6x the solver's time.
   world_.getSolverInfo().m_numIterations = 5;
