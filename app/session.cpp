@@ -30,11 +30,13 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<host::Engine>(options_.engine);
   platform::installPlatformSdks(*engine_);
   host::Physics::install(*engine_);
-  host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});
   if (options_.engine.mode != host::RunMode::Headless)
     host::installRenderModules(*engine_, {.mode = options_.engine.mode,
                                           .screenshotFile = options_.screenshot,
                                           .languageFromOs = !options_.systemLanguageGiven});
+  // After the window: its sound device opens on a thread while the scene loads, and the window's
+  // SDL hints are all set before that thread reads them.
+  host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});
   if (!options_.inputScript.empty()) {
     try {
       const std::string text = host::readPointerScriptFile(options_.inputScript);

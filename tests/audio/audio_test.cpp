@@ -1,4 +1,5 @@
 // The audio module: which files it accepts, what it logs and plays, and how a bad file fails.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -166,6 +167,27 @@ TEST_F(AudioTest, MutedRunPlaysAndLogsNothing) {
   EXPECT_EQ(null->plays("Sound/Pop"), 0);
   EXPECT_EQ(null->music(), "");
   EXPECT_TRUE(log.lines().empty());
+}
+
+// A run with a device opens it after its first frame is presented: nothing of it is on the path to
+// that frame, the music asked for before starts then, and effects asked for before are dropped.
+TEST_F(AudioTest, DeviceOpensAfterTheFirstPresentedFrameAndStartsTheMusicAskedForBefore) {
+  run.assets.write("Sound/Pop.wav", wavBytes({}));
+  run.assets.write("Sound/Loop.wav", wavBytes({.samples = std::string(4410, '\1')}));
+  auto& audio = static_cast<host::Audio&>(
+      run.engine.addModule(std::make_unique<host::Audio>(host::RunMode::Offscreen, run.assets.path())));
+  audio.play("Sound/Pop");
+  audio.playMusic("Sound/Loop");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)"})) << "the effect is dropped";
+  EXPECT_FALSE(Mix_PlayingMusic()) << "no device taken before a frame";
+  run.engine.runFrame();
+  EXPECT_FALSE(Mix_PlayingMusic()) << "the first frame waits for no device";
+  run.engine.runFrame();
+  EXPECT_TRUE(Mix_PlayingMusic()) << "the second frame starts the music";
+  audio.playMusic("Sound/Loop");
+  audio.play("Sound/Pop");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)", "PlaySound(Sound/Pop)"}));
+  audio.stopMusic();
 }
 
 // The committed sounds through SDL_mixer on its dummy driver: every file decodes, none is refused.

@@ -1,6 +1,8 @@
 #include "host/audio/audio.h"
 
+#include <chrono>
 #include <fstream>
+#include <utility>
 
 #include "host/audio/mixer_audio_backend.h"
 #include "host/audio/null_audio_backend.h"
@@ -26,21 +28,56 @@ std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& 
 }  // namespace
 
 Audio& Audio::install(Engine& engine, AudioConfig config) {
-  std::unique_ptr<AudioBackend> backend;
-  if (config.mode != RunMode::Headless && !config.muted) {
-    std::string error;
-    backend = MixerAudioBackend::open(config.mode == RunMode::Offscreen, error);
-    if (!backend) Log::error("audio: no sound driver opens (" + error + "); the game goes on without sound");
-  }
-  if (!backend) backend = std::make_unique<NullAudioBackend>();
-  return static_cast<Audio&>(
-      engine.addModule(std::make_unique<Audio>(std::move(backend), engine.config().assetRoot, config.muted)));
+  std::unique_ptr<Audio> audio;
+  if (config.mode == RunMode::Headless || config.muted)
+    audio = std::make_unique<Audio>(std::make_unique<NullAudioBackend>(), engine.config().assetRoot, config.muted);
+  else
+    audio = std::make_unique<Audio>(config.mode, engine.config().assetRoot);
+  return static_cast<Audio&>(engine.addModule(std::move(audio)));
 }
 
 Audio* Audio::find() { return Engine::exists() ? Engine::current().findModule<Audio>() : nullptr; }
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetRoot, bool muted)
     : backend_(std::move(backend)), root_(std::move(assetRoot)), muted_(muted) {}
+
+Audio::Audio(RunMode mode, std::filesystem::path assetRoot)
+    : root_(std::move(assetRoot)), muted_(false), dummyDriver_(mode == RunMode::Offscreen) {
+  // Probing the system's sound servers takes tens of milliseconds when there are none.
+  if (!dummyDriver_) systemDevice_ = std::async(std::launch::async, &MixerAudioBackend::openSystemDevice);
+}
+
+Audio::~Audio() {
+  if (systemDevice_.valid()) systemDevice_.wait();
+}
+
+void Audio::present(Engine&) { framePresented_ = true; }
+
+void Audio::pollEvents(Engine&) {
+  if (backend_ || !framePresented_) return;
+  if (systemDevice_.valid() && systemDevice_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  takeDevice();
+}
+
+AudioBackend& Audio::backend() {
+  if (!backend_) takeDevice();
+  return *backend_;
+}
+
+void Audio::takeDevice() {
+  if (systemDevice_.valid()) systemDevice_.get();
+  std::string error;
+  backend_ = MixerAudioBackend::open(dummyDriver_, error);
+  if (!backend_) {
+    Log::error("audio: no sound driver opens (" + error + "); the game goes on without sound");
+    backend_ = std::make_unique<NullAudioBackend>();
+  }
+  if (const std::string music = std::exchange(waitingMusic_, {}); !music.empty())
+    if (const auto id = clip(music, ClipKind::Music)) {
+      backend_->playMusic(*id, kMusicFadeInSeconds);
+      if (paused_) backend_->pauseMusic();
+    }
+}
 
 std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind kind) {
   if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -60,7 +97,7 @@ std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind 
 }
 
 void Audio::play(std::string_view name) {
-  if (muted_) return;
+  if (muted_ || !backend_) return;
   if (const auto id = clip(name, ClipKind::Effect)) {
     backend_->play(*id);
     Log::write("PlaySound(" + std::string(name) + ")");
@@ -70,8 +107,14 @@ void Audio::play(std::string_view name) {
 void Audio::playMusic(std::string_view name) {
   if (muted_) return;
   if (music_ == name) {
-    if (paused_) backend_->resumeMusic();
+    if (paused_ && backend_) backend_->resumeMusic();
     paused_ = false;
+    return;
+  }
+  if (!backend_) {
+    waitingMusic_ = music_ = name;
+    paused_ = false;
+    Log::write("PlaySound(" + music_ + ")");
     return;
   }
   if (const auto id = clip(name, ClipKind::Music)) {
@@ -84,14 +127,15 @@ void Audio::playMusic(std::string_view name) {
 
 void Audio::stopMusic() {
   if (music_.empty()) return;
-  backend_->stopMusic(kMusicFadeOutSeconds);
+  if (backend_) backend_->stopMusic(kMusicFadeOutSeconds);
+  waitingMusic_.clear();
   music_.clear();
   paused_ = false;
 }
 
 void Audio::pauseMusic() {
   if (music_.empty() || paused_) return;
-  backend_->pauseMusic();
+  if (backend_) backend_->pauseMusic();
   paused_ = true;
 }
 

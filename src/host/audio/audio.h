@@ -7,9 +7,15 @@
 // Headless and muted runs get the null backend and never open a device; offscreen runs play on
 // SDL's dummy driver; windowed runs on the system's device, or the dummy driver when there is none.
 // Opening audio never fails a run: without any driver the run goes on with the null backend.
+// The device opens off the path to the first frame: a windowed run tries the system's device on a
+// thread of its own while the scene loads and the first frame draws, and the module takes the device
+// (or falls back to the dummy driver) at the start of the first frame after one was presented. Until
+// then effects are dropped and the music asked for waits, logged when asked for; so sounds start
+// from the second frame on.
 // A name is an effect or the music, never both: it is decoded as what it was first asked for.
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +45,12 @@ class Audio final : public FrameModule {
   static Audio* find();
 
   Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetRoot, bool muted);
+  // A module whose SDL_mixer device opens after the first presented frame (see above).
+  Audio(RunMode mode, std::filesystem::path assetRoot);
+  ~Audio() override;
+
+  void pollEvents(Engine&) override;
+  void present(Engine&) override;
 
   // Plays the effect once.
   void play(std::string_view name);
@@ -50,18 +62,25 @@ class Audio final : public FrameModule {
   // Holds the music where it is, until playMusic asks for it again (or for another).
   void pauseMusic();
 
-  AudioBackend& backend() { return *backend_; }
+  // Waits for the device when it is not open yet.
+  AudioBackend& backend();
 
  private:
   std::optional<AudioBackend::ClipId> clip(std::string_view name, ClipKind kind);
+  // Takes the device opened off the main thread, and starts the music asked for before.
+  void takeDevice();
 
-  std::unique_ptr<AudioBackend> backend_;
+  std::unique_ptr<AudioBackend> backend_;  // null until the device is taken
   std::filesystem::path root_;
   bool muted_;
   // Every clip asked for; none for one whose file could not be played, so its error shows once.
   std::map<std::string, std::optional<AudioBackend::ClipId>, std::less<>> clips_;
   std::string music_;  // the music playing or held, empty when none
   bool paused_ = false;
+  bool dummyDriver_ = false;
+  std::future<void> systemDevice_;  // the system's device opening; invalid when not tried
+  bool framePresented_ = false;
+  std::string waitingMusic_;  // asked for before the device was taken
 };
 
 }  // namespace host

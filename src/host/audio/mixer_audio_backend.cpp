@@ -27,17 +27,17 @@ bool openDriver(const char* driver, std::string& error) {
   return true;
 }
 
-// The process's device: tried once, then open to the end or known to be missing.
-bool deviceOpen(bool dummyDriver, std::string& error) {
-  static std::optional<std::string> failure;  // none: open
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    std::string reason;
-    if ((dummyDriver || !openDriver(nullptr, reason)) && !openDriver("dummy", reason)) failure = reason;
-  }
-  if (failure) error = *failure;
-  return !failure;
+// The process's device: each driver tried once, then open to the end or known to be missing.
+struct Device {
+  bool systemTried = false;
+  bool dummyTried = false;
+  bool open = false;
+  std::string failure;
+};
+
+Device& device() {
+  static Device d;
+  return d;
 }
 
 // Held music does not run its fades (the mixer skips it): a stop or a change halts it at once.
@@ -58,8 +58,24 @@ struct MixerAudioBackend::Clips {
   std::vector<Clip> list;
 };
 
+void MixerAudioBackend::openSystemDevice() {
+  Device& d = device();
+  if (d.systemTried || d.open) return;
+  d.systemTried = true;
+  d.open = openDriver(nullptr, d.failure);
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(bool dummyDriver, std::string& error) {
-  if (!deviceOpen(dummyDriver, error)) return nullptr;
+  Device& d = device();
+  if (!dummyDriver) openSystemDevice();
+  if (!d.open && !d.dummyTried) {
+    d.dummyTried = true;
+    d.open = openDriver("dummy", d.failure);
+  }
+  if (!d.open) {
+    error = d.failure;
+    return nullptr;
+  }
   return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
 

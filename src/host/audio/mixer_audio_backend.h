@@ -23,6 +23,10 @@ class MixerAudioBackend final : public AudioBackend {
   // dummy driver; otherwise the system's device, and the dummy driver when there is none. Null,
   // with the reason in `error`, when no driver opens.
   static std::unique_ptr<MixerAudioBackend> open(bool dummyDriver, std::string& error);
+  // Tries the system's device once, unless a device is open already; `open` then takes it. It sets
+  // no SDL hint (the dummy driver's is set by `open`), so it may run on a thread of its own while the
+  // main thread starts SDL's video.
+  static void openSystemDevice();
   ~MixerAudioBackend() override;
 
   std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,

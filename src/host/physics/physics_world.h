@@ -1,8 +1,9 @@
 #pragma once
 // Internal: the Bullet world behind Physics and the records that tie components to Bullet objects.
 //
-// Every Bullet object is a compound shape, so that a Rigidbody with several colliders (on its node
-// and on descendants) is one body: a PhysicsObject is either a Rigidbody with all its colliders or a
+// Every object keeps a compound shape, so that a Rigidbody with several colliders (on its node
+// and on descendants) is one body (Bullet is handed the lone shape itself when an object has one
+// collider at its origin): a PhysicsObject is either a Rigidbody with all its colliders or a
 // single collider of its own (a static collider, or a trigger, which never pushes anything and so
 // never joins a body's compound). Adding and removing components only marks what changed; the next
 // sync (before a step or a query) places colliders, rebuilds the objects that changed and pushes
