@@ -17,6 +17,7 @@
 
 #include "host/frame_module.h"
 #include "host/math.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -38,12 +39,9 @@ class PointerScriptError : public std::runtime_error {
 // Throws PointerScriptError naming the source and the line for anything it cannot read.
 std::vector<PointerEvent> parsePointerScript(const std::string& text, const std::string& source);
 
-// A script of this many bytes is hundreds of thousands of events, far beyond any recording.
-constexpr std::size_t kMaxPointerScriptBytes = 16 * 1024 * 1024;
-
 // The text of a script file. Throws PointerScriptError naming the file when it is not a regular
 // file (a folder, a device such as /dev/zero, a pipe), cannot be read, or is larger than
-// kMaxPointerScriptBytes.
+// kMaxPointerScriptBytes (host/regular_file.h).
 std::string readPointerScriptFile(const std::filesystem::path& file);
 
 // Feeds a parsed script into Input in step 1 of each frame.

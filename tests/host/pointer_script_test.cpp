@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"5 up\n3 down 1 1", "input.txt: line 2: frame 3 comes before frame 5 in \"3 down 1 1\""},
         std::pair{"0 key home", "input.txt: line 1: unknown key \"home\" (only back) in \"0 key home\""},
         std::pair{"0 focus 2", "input.txt: line 1: focus takes 0 or 1 in \"0 focus 2\""},
-        std::pair{"7", "input.txt: line 1: missing action (down, move, up, key, focus) in \"7\""}));
+        std::pair{"7", "input.txt: line 1: missing action (down, move, up, key, focus) in \"7\""},
+        std::pair{"1 down nan nan", "input.txt: line 1: pixel numbers must be finite in \"1 down nan nan\""},
+        std::pair{"1 move 5 -inf", "input.txt: line 1: pixel numbers must be finite in \"1 move 5 -inf\""},
+        std::pair{"0 \x1b]0;owned\x07", "input.txt: line 1: unknown action \"\\x1b]0;owned\\x07\" in \"0 \\x1b]0;owned\\x07\""}));
 
 TEST(PointerScript, PointerStateAcrossPressHoldAndRelease) {
   test::HeadlessEngine h;

@@ -288,7 +288,8 @@ TEST(ShaderResource, IncludeLinesTakeInTheFileBesideTheShaderAndAMissingOneIsAnE
   h.assets.write("Shader/Broken.vert", "void main() {}");
   h.assets.write("Shader/Broken.frag", "#include \"Gone.glsl\"\nvoid main() {}");
   EXPECT_FALSE(host::loadShader("Shader/Broken"));
-  EXPECT_TRUE(log.contains("shader \"Shader/Broken\": cannot read the included file \"Gone.glsl\""))
+  EXPECT_TRUE(log.contains("shader \"Shader/Broken\": cannot read the included file \"Gone.glsl\" (" +
+                           (h.assets.path() / "Shader/Gone.glsl").string() + ": no such file)"))
       << (log.lines().empty() ? "no log line" : log.lines().back());
 }
 

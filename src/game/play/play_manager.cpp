@@ -19,6 +19,7 @@
 #include "host/log.h"
 #include "host/physics/physics.h"
 #include "host/physics/rigidbody.h"
+#include "host/render/camera.h"
 #include "host/random.h"
 #include "host/render/particle_system.h"
 #include "host/scene_binder.h"
@@ -86,6 +87,9 @@ void PlayManager::onCreate() {
   tentionGage_ = &bind.component<host::Image>(*play_, "Tention/Gage");
   progressGage_ = &bind.component<host::Image>(*basis_, "Process/Gage");
   moneyText_ = &bind.component<host::Text>(*basis_, "Money");
+  // The placing's ray, the touch effects and the camera shake all go through the main camera;
+  // without one the 3D view stays blank and every press misses.
+  bind.component<host::Camera>(bind.tagged("MainCamera"));
 }
 
 void PlayManager::PutPlayerAtRest() {

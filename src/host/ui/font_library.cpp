@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/regular_file.h"
+
 namespace host {
 namespace {
 
@@ -80,7 +82,12 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
     : ft_(std::make_unique<FreeType>()), atlas_(atlas) {
   const std::string file = fontFile.string();
   const std::string advice = " (set SUSHI_FONT to a Noto Sans CJK .ttc; Debian: fonts-noto-cjk)";
-  if (!std::filesystem::is_regular_file(fontFile)) throw FontError("UI font \"" + file + "\" not found" + advice);
+  try {
+    checkRegularFile(fontFile, kMaxFontFileBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::Missing) throw FontError("UI font \"" + file + "\" not found" + advice);
+    throw FontError("UI font \"" + file + "\" cannot be used: " + e.what() + advice);
+  }
   if (FT_Init_FreeType(&ft_->library) != 0) throw FontError("FreeType cannot start");
 
   if (FT_New_Face(ft_->library, file.c_str(), 0, &ft_->first) != 0)
