@@ -1,8 +1,9 @@
 #pragma once
 // `sushi --balance LEVELS --players N --skill NAME --out DIR`: N seeded games per level, one
-// worker process per game, as many at once as there are cores (or --jobs). The engine's run
-// state is process-wide, and a game that crashes takes only its own process down: it is recorded
-// as a line of its own and the others go on. One JSON line per game goes to DIR/games.jsonl as it
+// worker process per game, as many at once as there are cores (or --jobs). A game that crashes
+// takes only its own process down: it is recorded as a line of its own and the others go on. (The
+// engine's run state is its own, so games could as well share a process, one engine per game on
+// any thread: docs/ARCHITECTURE.md, "host::Engine".) One JSON line per game goes to DIR/games.jsonl as it
 // ends (so in no fixed order); a progress bar goes to stderr when it is a terminal.
 
 #include <cstdint>

@@ -217,7 +217,8 @@ TEST(ModelledMeshes, DescriptionsThatCannotBeBuiltNameTheFieldAtFault) {
   EXPECT_FALSE(host::meshFault({.shape = MeshShape::Tube, .size = {1, 1, 0.4f}, .thickness = 0.2f}));
 }
 
-TEST(PrimitiveMeshes, EqualShapeAndSizeShareOneMesh) {
+TEST(PrimitiveMeshes, EqualShapeAndSizeShareOneMeshInAnEngine) {
+  test::HeadlessEngine run;
   const auto a = host::primitiveMesh(MeshShape::Capsule, {1, 2, 1});
   EXPECT_EQ(a, host::primitiveMesh(MeshShape::Capsule, {1, 2, 1}));
   EXPECT_NE(a, host::primitiveMesh(MeshShape::Capsule, {1, 2.5f, 1}));

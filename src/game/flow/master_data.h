@@ -2,6 +2,8 @@
 // Everything the game knows before play begins: tuning values, the sushi table, the player's
 // option and progress, and the moves of option and progress to and from the preferences store.
 // All static: read and changed in place by the flow, the play code and the developer settings.
+// The saved option and progress are per thread, as the engine they belong to is: games played
+// on several threads at once keep a record each.
 
 #include <chrono>
 #include <cstdint>
@@ -15,17 +17,17 @@ class MasterData {
  public:
   // The player's options; saved.
   struct ConfigClass {
-    static inline bool vibration = true;
-    static inline bool sound = true;
+    static inline thread_local bool vibration = true;
+    static inline thread_local bool sound = true;
   };
 
   // The player's progress; saved. The counters only grow, through AddSaturating.
   struct PlayerClass {
-    static inline std::int32_t level = 1;
-    static inline std::int32_t money = 0;
-    static inline std::int32_t playNum = 0;
+    static inline thread_local std::int32_t level = 1;
+    static inline thread_local std::int32_t money = 0;
+    static inline thread_local std::int32_t playNum = 0;
     // When the record was first made: the UTC time of the first launch, to the second.
-    static inline std::chrono::sys_seconds startDateTime =
+    static inline thread_local std::chrono::sys_seconds startDateTime =
         std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   };
 

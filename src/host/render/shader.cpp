@@ -47,7 +47,10 @@ std::optional<std::string> expandIncludes(const std::string& source, const std::
 
 std::shared_ptr<const Shader> loadShader(const std::string& path) {
   const std::filesystem::path base = Engine::current().resources().root() / path;
-  static std::map<std::string, std::shared_ptr<const Shader>> cache;  // by file, so asset roots never mix
+  struct ShaderCache {
+    std::map<std::string, std::shared_ptr<const Shader>> byFile;  // by file, so asset roots never mix
+  };
+  auto& cache = Engine::current().runState().get<ShaderCache>().byFile;
   const std::string key = base.string();
   if (auto found = cache.find(key); found != cache.end()) return found->second;
 

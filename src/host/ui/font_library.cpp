@@ -10,12 +10,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/engine.h"
 #include "host/regular_file.h"
 
 namespace host {
 namespace {
 
-FontLibrary* g_library = nullptr;
+// The engine's current library (its UI module's), found through its run state.
+struct CurrentFontLibrary {
+  FontLibrary* library = nullptr;
+};
+
+FontLibrary** engineLibrary() {
+  return Engine::exists() ? &Engine::current().runState().get<CurrentFontLibrary>().library : nullptr;
+}
 
 // Family names of the regional faces inside the Noto Sans CJK collection, by TextFace.
 constexpr std::array<const char*, kTextFaceCount> kFamilies = {"Noto Sans CJK JP", "Noto Sans CJK KR",
@@ -98,12 +106,18 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
 }
 
 FontLibrary::~FontLibrary() {
-  if (g_library == this) g_library = nullptr;  // never leave texts pointing at a closed font
+  // Never leave texts pointing at a closed font.
+  if (FontLibrary** slot = engineLibrary(); slot && *slot == this) *slot = nullptr;
 }
 
-FontLibrary* FontLibrary::current() { return g_library; }
+FontLibrary* FontLibrary::current() {
+  FontLibrary** slot = engineLibrary();
+  return slot ? *slot : nullptr;
+}
 
-void FontLibrary::setCurrent(FontLibrary* library) { g_library = library; }
+void FontLibrary::setCurrent(FontLibrary* library) {
+  if (FontLibrary** slot = engineLibrary()) *slot = library;
+}
 
 std::string FontLibrary::familyName(TextFace face) const {
   const FT_Face f = ft_->face(face);
