@@ -25,6 +25,11 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
   host::Log::setFramePrefix(options_.logFrames);
   game::registerAllComponentTypes();
   engine_ = std::make_unique<host::Engine>(options_.engine);
+  // Install order is the order of each frame step's modules, and it matters twice: the window (in
+  // the render modules) turns SDL's events into the frame's input before the pointer-script player
+  // and the built-in player write theirs over it; and the UI comes last, because installUi hands
+  // the UI locator to a pointer-script player already installed ("down @Path" needs it; the
+  // player throws naming the line when it has none).
   platform::installPlatformSdks(*engine_);
   host::Physics::install(*engine_);
   host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});

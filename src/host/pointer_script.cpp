@@ -102,7 +102,12 @@ void PointerScriptPlayer::pollEvents(Engine& engine) {
       case PointerEvent::Kind::Down: {
         Vec2 at = e.position;
         if (!e.uiPath.empty()) {
-          const std::optional<Vec2> found = locator_ ? locator_(e.uiPath) : std::nullopt;
+          // installUi hands the locator to a player installed before it; one installed after it
+          // would drop every such press with a misleading "no active UI node".
+          if (!locator_)
+            throw std::logic_error(source_ + ": line " + std::to_string(e.line) + ": \"down @" + e.uiPath +
+                                   "\" needs the UI installed after the pointer-script player (host::installUi)");
+          const std::optional<Vec2> found = locator_(e.uiPath);
           if (!found) {
             Log::error(source_ + ": line " + std::to_string(e.line) + ": no active UI node \"" + e.uiPath +
                        "\" to press");

@@ -44,7 +44,9 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
 // kMaxPointerScriptBytes (host/regular_file.h).
 std::string readPointerScriptFile(const std::filesystem::path& file);
 
-// Feeds a parsed script into Input in step 1 of each frame.
+// Feeds a parsed script into Input in step 1 of each frame. Install it before the UI
+// (host::installUi gives it the UI locator that "down @Path" needs); a press by path with no
+// locator throws std::logic_error naming the line.
 class PointerScriptPlayer final : public FrameModule {
  public:
   // Finds the screen position of a UI node by its path below the UI root; none if it is missing.

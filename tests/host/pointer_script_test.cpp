@@ -3,6 +3,7 @@
 
 #include "host/engine.h"
 #include "host/pointer_script.h"
+#include "host/ui/ui_setup.h"
 #include "game/scenario/game_run.h"
 #include "test_support.h"
 
@@ -82,6 +83,24 @@ TEST(PointerScript, PressByPathOnAnInactiveNodeIsAWarningAndNoPress) {
   EXPECT_TRUE(run.seen("input.txt: line 1: no active UI node \"Retry/Submit\" to press"));
   EXPECT_FALSE(run.seen("PlayProcess"));
   EXPECT_TRUE(run.at("Start").activeSelf());
+}
+
+// Installed after the UI, a player never gets the UI locator: a press by path is an error naming
+// the order, not a press silently dropped.
+TEST(PointerScript, APlayerInstalledAfterTheUiFailsAtItsFirstPressByPath) {
+  test::HeadlessEngine h;
+  host::installUi(h.engine);
+  h.engine.addModule(std::make_unique<host::PointerScriptPlayer>(host::parsePointerScript("2 down @Start\n", "input.txt"),
+                                                                 "input.txt"));
+  h.engine.runFrame();
+  h.engine.runFrame();
+  try {
+    h.engine.runFrame();
+    FAIL() << "the press by path was dropped";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "input.txt: line 1: \"down @Start\" needs the UI installed after the pointer-script player (host::installUi)");
+  }
 }
 
 }  // namespace
