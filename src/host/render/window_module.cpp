@@ -225,7 +225,7 @@ struct WindowModule::State {
 
   void waitForPreviousFrame() {
     if (!previousFrameDone) return;
-    waitForAndDelete(previousFrameDone);
+    waitForAndDelete(previousFrameDone, "the previous offscreen frame");
     previousFrameDone = nullptr;
   }
 
