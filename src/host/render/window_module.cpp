@@ -18,6 +18,7 @@
 #include "host/render/gl.h"
 #include "host/render/screenshot.h"
 #include "host/render/system_locale.h"
+#include "host/sdl_input.h"
 
 namespace host {
 namespace {
@@ -110,89 +111,12 @@ struct WindowModule::State {
   std::unique_ptr<FramePresenter> presenter;  // windowed desktop runs
   std::vector<std::function<void(const void*)>> listeners;
   std::vector<std::function<void(Engine&)>> beforePresent;
-  SDL_FingerID primaryFinger = 0;
-  bool fingerDown = false;
+  SdlInput input;
   int swapInterval = -2;  // what SDL was last asked for; -2: nothing yet
   FramePacer pacer;
   std::vector<std::uint8_t> lastFrame;  // RGBA, bottom row first
   int lastFrameWidth = 0, lastFrameHeight = 0;
   GLsync previousFrameDone = nullptr;   // offscreen: signalled when the last frame is fully drawn
-
-  // Drawable pixels per window point: 1 on ordinary screens, 2 on most high-DPI ones.
-  Vec2 pixelsPerPoint() const {
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window, &pw, &ph);
-    SDL_GetWindowSize(window, &ww, &wh);
-    return {ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
-            wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f};
-  }
-
-  void updateScreenSize(Engine& engine) const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) engine.app().setScreenSize(w, h);
-  }
-
-  // A window point (origin top left, y down) as a screen pixel (origin bottom left, y up).
-  Vec2 pointerPixels(Engine& engine, float x, float y) const {
-    const Vec2 scale = pixelsPerPoint();
-    return {x * scale.x, static_cast<float>(engine.app().screenHeight()) - y * scale.y};
-  }
-
-  void handle(Engine& engine, const SDL_Event& e) {
-    Input& input = engine.input();
-    const float height = static_cast<float>(engine.app().screenHeight());
-    switch (e.type) {
-      case SDL_QUIT:
-        engine.app().quit();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          input.press(pointerPixels(engine, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) input.release();
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.move(pointerPixels(engine, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      // Touch positions are fractions of the window; only the first finger down drives the pointer.
-      case SDL_FINGERDOWN:
-        if (!fingerDown) {
-          fingerDown = true;
-          primaryFinger = e.tfinger.fingerId;
-          input.press({e.tfinger.x * static_cast<float>(engine.app().screenWidth()), (1.0f - e.tfinger.y) * height});
-        }
-        break;
-      case SDL_FINGERMOTION:
-        if (fingerDown && e.tfinger.fingerId == primaryFinger)
-          input.move({e.tfinger.x * static_cast<float>(engine.app().screenWidth()), (1.0f - e.tfinger.y) * height});
-        break;
-      case SDL_FINGERUP:
-        if (fingerDown && e.tfinger.fingerId == primaryFinger) {
-          fingerDown = false;
-          input.release();
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.pressBack();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.notifyFocus(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.notifyFocus(false);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(engine);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        engine.notifyBackground(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        engine.notifyBackground(false);
-        break;
-      default:
-        break;
-    }
-  }
 
   // Vertical sync first; a frame-rate target only counts without it, as on the phones.
   void applyVSync(Engine& engine) {
@@ -290,7 +214,7 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
   const EngineConfig& engineConfig = engine.config();
   const int width = engineConfig.screenWidth, height = engineConfig.screenHeight;
   if (!presentsOnAThread(s.config.mode) || !s.openPresented(width, height)) s.openDirect(width, height);
-  s.updateScreenSize(engine);
+  setScreenSizeFromDrawable(engine, s.window);
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed)
     engine.app().setUrlOpener([](const std::string& url) {
@@ -311,7 +235,7 @@ void WindowModule::pollEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     for (const auto& listener : s.listeners) listener(&event);
-    s.handle(engine, event);
+    s.input.handle(engine, s.window, event);
   }
 }
 
