@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/regular_file.h"
+#include "host/render/gl.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -34,6 +35,14 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
+
+void FrameReadBack::read(int frameWidth, int frameHeight) {
+  rgba.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  width = frameWidth;
+  height = frameHeight;
+}
 
 void writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0) fail(file, "no pixels");

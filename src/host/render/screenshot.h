@@ -14,6 +14,14 @@ class ScreenshotError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The frame last drawn into the bound framebuffer, read back as RGBA8, bottom row first. Needs
+// the render context current.
+struct FrameReadBack {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  void read(int frameWidth, int frameHeight);
+};
+
 // `rgba` holds width x height RGBA8 pixels with the bottom row first, as OpenGL reads them back;
 // the file gets the top row first. The PNG is written under a temporary name beside the file and
 // renamed over it when whole, so a full disk or a failed write never leaves a truncated image (an

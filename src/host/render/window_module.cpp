@@ -15,6 +15,7 @@
 #include "host/log.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/frame_presenter.h"
+#include "host/render/frames_in_flight.h"
 #include "host/render/gl.h"
 #include "host/render/screenshot.h"
 #include "host/render/system_locale.h"
@@ -114,9 +115,8 @@ struct WindowModule::State {
   SdlInput input;
   int swapInterval = -2;  // what SDL was last asked for; -2: nothing yet
   FramePacer pacer;
-  std::vector<std::uint8_t> lastFrame;  // RGBA, bottom row first
-  int lastFrameWidth = 0, lastFrameHeight = 0;
-  GLsync previousFrameDone = nullptr;   // offscreen: signalled when the last frame is fully drawn
+  FrameReadBack lastFrame;          // with a screenshot file
+  FramesInFlightLimit framesInFlight;  // offscreen runs
 
   // Vertical sync first; a frame-rate target only counts without it, as on the phones.
   void applyVSync(Engine& engine) {
@@ -134,23 +134,6 @@ struct WindowModule::State {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const double wait = pacer.waitBefore(now, engine.clock().targetFrameRate());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
-
-  // The offscreen surface is a pbuffer, whose swap is a no-op and flushes nothing: unbounded, the
-  // software renderer would queue every frame's work and memory (about 2 MB a frame of the game).
-  // Instead of finishing each frame, this hands the frame to the renderer's threads and waits for
-  // the one before it: one frame is drawn while the next is built, and no more queue up.
-  void limitFramesInFlight() {
-    GLsync thisFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    waitForPreviousFrame();
-    previousFrameDone = thisFrameDone;
-  }
-
-  void waitForPreviousFrame() {
-    if (!previousFrameDone) return;
-    waitForAndDelete(previousFrameDone, "the previous offscreen frame");
-    previousFrameDone = nullptr;
   }
 
   // The window, a hidden surface for the render context and a presenting thread that has the
@@ -195,15 +178,6 @@ struct WindowModule::State {
     context = nullptr;
     renderSurface = window = nullptr;
   }
-
-  void readBackFrame(Engine& engine) {
-    const int w = engine.app().screenWidth(), h = engine.app().screenHeight();
-    lastFrame.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
-    lastFrameWidth = w;
-    lastFrameHeight = h;
-  }
 };
 
 WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::make_unique<State>()) {
@@ -226,7 +200,7 @@ WindowModule::~WindowModule() {
   State& s = *state_;
   // The presenter's framebuffers and the offscreen fence belong to the render context.
   SDL_GL_MakeCurrent(s.presenter ? s.renderSurface : s.window, s.context);
-  if (s.previousFrameDone) s.waitForPreviousFrame();
+  s.framesInFlight.drain();
   s.closeWindows();
 }
 
@@ -247,14 +221,14 @@ void WindowModule::prepareRender(Engine& engine) {
 void WindowModule::present(Engine& engine) {
   State& s = *state_;
   for (const auto& pass : s.beforePresent) pass(engine);
-  if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
+  if (!s.config.screenshotFile.empty()) s.lastFrame.read(engine.app().screenWidth(), engine.app().screenHeight());
   const bool paced = s.config.mode == RunMode::Windowed && pacedHere_;
   if (paced) s.applyVSync(engine);
   if (s.presenter) {
     s.presenter->present();
   } else {
     SDL_GL_SwapWindow(s.window);
-    if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
+    if (s.config.mode == RunMode::Offscreen) s.framesInFlight.afterSwap();
   }
   if (paced) s.waitForFrameTime(engine);
 }
@@ -262,11 +236,11 @@ void WindowModule::present(Engine& engine) {
 void WindowModule::shutdown(Engine&) {
   State& s = *state_;
   if (s.config.screenshotFile.empty()) return;
-  if (s.lastFrame.empty()) {
+  if (s.lastFrame.rgba.empty()) {
     Log::error("screenshot: no frame was rendered, \"" + s.config.screenshotFile.string() + "\" not written");
     return;
   }
-  writePngBottomUp(s.config.screenshotFile, s.lastFrameWidth, s.lastFrameHeight, s.lastFrame);
+  writePngBottomUp(s.config.screenshotFile, s.lastFrame.width, s.lastFrame.height, s.lastFrame.rgba);
 }
 
 void WindowModule::waitUntilShown() {
