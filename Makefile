@@ -33,12 +33,13 @@ unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
 
-# The tests that start threads of their own (engines on several threads), under ThreadSanitizer;
-# a report fails the test (halt_on_error).
-TSAN_TESTS = EnginesOnThreads|SequenceEngines
+# The tests that start threads of their own (engines on several threads, the presenting thread),
+# under ThreadSanitizer; a report fails the test (halt_on_error). Mesa's own threads are left out
+# (tests/tsan.supp).
+TSAN_TESTS = EnginesOnThreads|SequenceEngines|WindowedPresent
 unit-tsan: build-tsan
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) \
-		-R '$(TSAN_TESTS)'
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The libFuzzer targets (clang), FUZZ_SECONDS each (default 10); see fuzz/run.
 fuzz: deps
