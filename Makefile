@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 
 WEB_PORT ?= 8080
 
-.PHONY: play test deps build build-asan unit unit-asan fuzz bench clean web web-play web-test web-bench
+.PHONY: play test deps build build-asan build-tsan unit unit-asan unit-tsan fuzz bench clean web web-play web-test web-bench
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,10 @@ build-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON -DSUSHI_WERROR=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
+build-tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSUSHI_TSAN=ON -DSUSHI_WERROR=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+
 play: build
 	./build/sushi $(ARGS)
 
@@ -28,6 +32,14 @@ unit: build
 unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+# The tests that start threads of their own (engines on several threads, the presenting thread),
+# under ThreadSanitizer; a report fails the test (halt_on_error). Mesa's own threads are left out
+# (tests/tsan.supp).
+TSAN_TESTS = EnginesOnThreads|SequenceEngines|WindowedPresent
+unit-tsan: build-tsan
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The libFuzzer targets (clang), FUZZ_SECONDS each (default 10); see fuzz/run.
 fuzz: deps
@@ -55,10 +67,10 @@ web-test: web build
 web-bench: web
 	bench/run-web build-web
 
-test: unit unit-asan fuzz web-test
+test: unit unit-asan unit-tsan fuzz web-test
 
 bench: build
 	bench/run-all
 
 clean:
-	rm -rf build build-asan build-fuzz build-web
+	rm -rf build build-asan build-tsan build-fuzz build-web

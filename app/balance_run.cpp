@@ -15,6 +15,7 @@
 
 #include "balance_workers.h"
 #include "quit_signals.h"
+#include "run_error.h"
 
 #ifndef SUSHI_COMMIT
 #define SUSHI_COMMIT "unknown"
@@ -315,8 +316,8 @@ int runBalance(const RunOptions& options) {
   try {
     return playRun(options);
   } catch (const Refused& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
+    printRunError({ExitCode::BadRequest, e.what()});
+    return static_cast<int>(ExitCode::BadRequest);
   }
 }
 

@@ -10,6 +10,10 @@
 // them; once the folder holds every game, it is put back in order, so it equals one whole run.
 // Ctrl-C stops the run with the summary of what finished; unfinished, crashed and timed-out games
 // are named in the summary and the exit code, and none of them counts as a failure.
+//
+// Each game runs on an engine and scene of its own inside the worker (the engine's run state is its
+// own: docs/ARCHITECTURE.md, "host::Engine"); a game that crashes takes down only its worker, whose
+// game is recorded as a line of its own while a new worker takes over the rest.
 
 #include <cstddef>
 #include <cstdint>

@@ -17,6 +17,8 @@
 #include <optional>
 #include <system_error>
 
+#include "run_error.h"
+
 namespace app {
 namespace {
 
@@ -61,8 +63,8 @@ bool writeAll(int fd, const std::string& text) {
     std::string line;
     try {
       line = play(games.at(index));
-    } catch (const std::exception& e) {
-      line = balanceFailureLine(games.at(index), skill, "error", e.what());
+    } catch (...) {
+      line = balanceFailureLine(games.at(index), skill, "error", describeCurrentError().message);
     }
     if (!writeAll(results, line + "\n")) _exit(0);
   }

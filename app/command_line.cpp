@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/input_excerpt.h"
+
 namespace app {
 namespace {
 
@@ -13,7 +15,7 @@ T number(const std::string& flag, const std::string& text) {
   T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size())
-    throw CommandLineError(flag + ": \"" + text + "\" is not a valid number");
+    throw CommandLineError(flag + ": " + host::quotedExcerpt(text) + " is not a valid number");
   return value;
 }
 
@@ -21,14 +23,14 @@ host::PlatformKind platformKind(const std::string& text) {
   if (text == "desktop") return host::PlatformKind::Desktop;
   if (text == "android") return host::PlatformKind::Android;
   if (text == "iphone") return host::PlatformKind::IPhone;
-  throw CommandLineError("--platform: \"" + text + "\" is not one of desktop, android, iphone");
+  throw CommandLineError("--platform: " + host::quotedExcerpt(text) + " is not one of desktop, android, iphone");
 }
 
 host::FieldOverride fieldOverride(const std::string& text) {
   const auto eq = text.find('=');
   const auto dot = text.find('.');
   if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq)
-    throw CommandLineError("--set: \"" + text + "\" is not of the form Type.field=value");
+    throw CommandLineError("--set: " + host::quotedExcerpt(text) + " is not of the form Type.field=value");
   return host::FieldOverride{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
 }
 
@@ -42,11 +44,11 @@ BalanceOptions balanceLevels(const std::string& text) {
     b.firstLevel = 0;
   }
   if (b.firstLevel < 1 || b.lastLevel < b.firstLevel || b.lastLevel > 100000)
-    throw CommandLineError("--balance: \"" + text + "\" is not a level or a range of levels such as 1-10");
+    throw CommandLineError("--balance: " + host::quotedExcerpt(text) + " is not a level or a range of levels such as 1-10");
   return b;
 }
 
-// "TOP,RIGHT,BOTTOM,LEFT" in pixels, each 0 to 16384.
+// "TOP,RIGHT,BOTTOM,LEFT" in pixels, each 0 to kMaxScreenSide.
 host::SafeAreaInsets safeAreaInsets(const std::string& text) {
   float sides[4] = {};
   std::size_t begin = 0;
@@ -55,7 +57,8 @@ host::SafeAreaInsets safeAreaInsets(const std::string& text) {
     if (end == std::string::npos || (i == 3 && text.find(',', begin) != std::string::npos))
       throw CommandLineError("--safe-area: \"" + text + "\" is not of the form TOP,RIGHT,BOTTOM,LEFT");
     sides[i] = number<float>("--safe-area", text.substr(begin, end - begin));
-    if (!(sides[i] >= 0 && sides[i] <= 16384)) throw CommandLineError("--safe-area: each inset must be 0 to 16384 pixels");
+    if (!(sides[i] >= 0 && sides[i] <= kMaxScreenSide))
+      throw CommandLineError("--safe-area: each inset must be 0 to " + std::to_string(kMaxScreenSide) + " pixels");
     begin = end + 1;
   }
   return {.top = sides[0], .right = sides[1], .bottom = sides[2], .left = sides[3]};
@@ -66,7 +69,7 @@ float seconds(const std::string& flag, const std::string& text, float low, float
   if (!(s >= low && s <= high)) {
     char range[64];
     std::snprintf(range, sizeof range, "%g to %g seconds", low, high);
-    throw CommandLineError(flag + ": \"" + text + "\" is not within " + range);
+    throw CommandLineError(flag + ": " + host::quotedExcerpt(text) + " is not within " + range);
   }
   return s;
 }
@@ -133,12 +136,12 @@ const std::vector<Flag>& flagTable() {
       {"--screen", "WxH", "screen size in pixels (headless default 1080x1920, windowed 540x960)",
        [](FlagParse& p, const std::string& v) {
          const auto x = v.find('x');
-         if (x == std::string::npos) throw CommandLineError("--screen: \"" + v + "\" is not of the form WxH");
+         if (x == std::string::npos) throw CommandLineError("--screen: " + host::quotedExcerpt(v) + " is not of the form WxH");
          host::EngineConfig& e = p.options.engine;
          e.screenWidth = number<int>("--screen", v.substr(0, x));
          e.screenHeight = number<int>("--screen", v.substr(x + 1));
-         if (e.screenWidth <= 0 || e.screenHeight <= 0 || e.screenWidth > 16384 || e.screenHeight > 16384)
-           throw CommandLineError("--screen: width and height must be 1 to 16384 pixels");
+         if (e.screenWidth <= 0 || e.screenHeight <= 0 || e.screenWidth > kMaxScreenSide || e.screenHeight > kMaxScreenSide)
+           throw CommandLineError("--screen: width and height must be 1 to " + std::to_string(kMaxScreenSide) + " pixels");
          p.screenGiven = true;
        }},
       {"--safe-area", "T,R,B,L",
@@ -154,7 +157,7 @@ const std::vector<Flag>& flagTable() {
        }},
       {"--input", "FILE",
        "replay a pointer script (FRAME down X Y, move X Y, up, down @Path, key back, focus 0/1)",
-       [](FlagParse& p, const std::string& v) { p.options.inputScript = v; }},
+       [](FlagParse& p, const std::string& v) { p.options.inputScript = fileName("--input", v); }},
       {"--log", "", "log output on for this run", [](FlagParse& p, const std::string&) { p.options.log = true; }},
       {"--log-frames", "", "log output on, each line starting with the frame number and a tab",
        [](FlagParse& p, const std::string&) {
@@ -177,7 +180,7 @@ const std::vector<Flag>& flagTable() {
       {"--scene", "NAME", "the scene file under assets/Scenes/ (default Main; Gallery shows the motion library)",
        [](FlagParse& p, const std::string& v) {
          if (v.empty() || v.find("..") != std::string::npos || v.find('/') != std::string::npos)
-           throw CommandLineError("--scene: \"" + v + "\" is not a scene name under assets/Scenes/");
+           throw CommandLineError("--scene: " + host::quotedExcerpt(v) + " is not a scene name under assets/Scenes/");
          p.options.sceneName = v;
        }},
       {"--export-keywords", "FILE", "write the keyword-table template of the scene's texts and exit",
@@ -189,7 +192,7 @@ const std::vector<Flag>& flagTable() {
        "the built-in player's limits: perfect (default), or the human-like novice, casual, expert (see \"Balance runs\")",
        [](FlagParse& p, const std::string& v) {
          const auto model = game::playerModelNamed(v);
-         if (!model) throw CommandLineError("--skill: \"" + v + "\" is not one of " + game::kSkillNames);
+         if (!model) throw CommandLineError("--skill: " + host::quotedExcerpt(v) + " is not one of " + game::kSkillNames);
          p.options.player = *model;
        }},
       {"--reaction-median", "S", "a human-like player's median reaction time, seconds",
@@ -201,7 +204,7 @@ const std::vector<Flag>& flagTable() {
        "perfect, once for the others)",
        [](FlagParse& p, const std::string& v) {
          p.continuePolicy = game::continuePolicyNamed(v);
-         if (!p.continuePolicy) throw CommandLineError("--continue: \"" + v + "\" is not one of always, once, never");
+         if (!p.continuePolicy) throw CommandLineError("--continue: " + host::quotedExcerpt(v) + " is not one of always, once, never");
        }},
       {"--balance", "LEVELS", "a balance run instead of a game: seeded headless games per level (3 or 1-10) into --out",
        [](FlagParse& p, const std::string& v) { p.options.balance = balanceLevels(v); }},
@@ -252,7 +255,7 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
     const std::string& given = args[i];
     const std::string_view name = given == "-h" ? "--help" : std::string_view(given);
     const auto flag = std::find_if(flagTable().begin(), flagTable().end(), [&](const Flag& f) { return f.name == name; });
-    if (flag == flagTable().end()) throw CommandLineError("unknown flag \"" + given + "\"");
+    if (flag == flagTable().end()) throw CommandLineError("unknown flag " + host::quotedExcerpt(given));
     if (flag->argument.empty()) {
       flag->apply(parse, {});
       continue;

@@ -32,6 +32,10 @@ struct BalanceOptions {
   bool resume = false;                     // --resume: play only the games DIR/games.jsonl lacks
 };
 
+// Largest screen side in pixels: a 4096 x 4096 frame is 64 MB per buffer, and a run keeps a few;
+// 16384 x 16384 took 4.3 GB. Phones in portrait are at most some 1440 x 3200.
+constexpr int kMaxScreenSide = 4096;
+
 struct RunOptions {
   host::EngineConfig engine;
   std::optional<std::uint64_t> frames;  // --frames N: stop after N frames

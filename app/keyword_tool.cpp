@@ -8,6 +8,7 @@
 #include "game/localize/keyword_table.h"
 #include "game/localize/localize_setting.h"
 #include "host/engine.h"
+#include "host/regular_file.h"
 #include "session.h"
 
 namespace app {
@@ -69,6 +70,9 @@ int runKeywordTool(RunOptions options) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 1;
   } catch (const std::filesystem::filesystem_error& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 2;
+  } catch (const host::FileReadError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 2;
   }

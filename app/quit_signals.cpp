@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "host/engine.h"
@@ -9,7 +10,12 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t g_quitSignal = 0;
+// Lock-free atomics are safe in a signal handler, and engines on other threads read the flag too.
+std::atomic<int> g_quitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+// Sessions running at once, on several threads: the first installs the handler, the last restores
+// the default, so one session's end does not leave the others without it.
+std::atomic<int> g_sessions{0};
 
 void setAction(void (*handler)(int)) {
   struct sigaction action {};
@@ -29,11 +35,14 @@ extern "C" void onQuitSignal(int) {
 }  // namespace
 
 QuitSignals::QuitSignals() {
+  if (g_sessions.fetch_add(1) > 0) return;
   g_quitSignal = 0;
   setAction(onQuitSignal);
 }
 
-QuitSignals::~QuitSignals() { setAction(SIG_DFL); }
+QuitSignals::~QuitSignals() {
+  if (g_sessions.fetch_sub(1) == 1) setAction(SIG_DFL);
+}
 
 void QuitSignals::pollEvents(host::Engine& engine) {
   if (requested()) engine.app().quit();

@@ -7,6 +7,8 @@
 // game's state, which the interrupted frame may be changing. The file then holds the record of the
 // last save (every screen saves as it starts, and a save is one atomic transaction), so what is lost
 // is what a crash would lose: money earned since the current screen began.
+//
+// The signals are the process's: with games on several threads, one signal ends every run.
 
 #include "host/frame_module.h"
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <system_error>
 
 #include "balance_run.h"
 #include "game/component_types.h"
@@ -12,12 +11,11 @@
 #include "host/physics/physics.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
-#include "host/render/screenshot.h"
-#include "host/scene_data_error.h"
 #include "host/scene_loader.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
 #include "quit_signals.h"
+#include "run_error.h"
 #include "platform/platform_sdks.h"
 
 namespace app {
@@ -28,6 +26,11 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
   host::Log::setFramePrefix(options_.logFrames);
   game::registerAllComponentTypes();
   engine_ = std::make_unique<host::Engine>(options_.engine);
+  // Install order is the order of each frame step's modules, and it matters twice: the window (in
+  // the render modules) turns SDL's events into the frame's input before the pointer-script player
+  // and the built-in player write theirs over it; and the UI comes last, because installUi hands
+  // the UI locator to a pointer-script player already installed ("down @Path" needs it; the
+  // player throws naming the line when it has none).
   platform::installPlatformSdks(*engine_);
   host::Physics::install(*engine_);
   if (options_.engine.mode != host::RunMode::Headless)
@@ -66,13 +69,13 @@ int runMain(int argc, char** argv) {
     options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText().c_str());
-    return 2;
+    return static_cast<int>(ExitCode::BadRequest);
   }
   if (options.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
-  try {
+  return runReportingErrors([&] {
     // Every --set is checked before anything runs: a bad one must not start a run, nor write a
     // line per balance game.
     game::registerAllComponentTypes();
@@ -82,30 +85,8 @@ int runMain(int argc, char** argv) {
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     Session session(std::move(options));
     session.run();
-  } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::FieldOverrideError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::SceneDataError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  } catch (const host::ScreenshotError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::WindowError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 3;
-  } catch (const host::FontError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  } catch (const std::system_error& e) {
-    // What the system refused a balance run (a pipe, a process, a file).
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+    return static_cast<int>(ExitCode::Ok);
+  });
 }
 
 }  // namespace app

@@ -16,21 +16,23 @@
 namespace game {
 
 void registerAllComponentTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  host::registerPhysicsComponents();
-  host::registerUiComponents();
-  host::registerRenderComponents();
-  registerDeviceComponents();
-  registerInputComponents();
-  registerServiceComponents();
-  registerLocalizeComponents();
-  registerSettingsComponents();
-  registerFlowComponents();
-  registerPlayComponents();
-  registerCharacterComponents();
-  registerGalleryComponents();
+  // Once for the process, whichever thread starts the first run; the registry is only read after.
+  static const bool registered = [] {
+    host::registerPhysicsComponents();
+    host::registerUiComponents();
+    host::registerRenderComponents();
+    registerDeviceComponents();
+    registerInputComponents();
+    registerServiceComponents();
+    registerLocalizeComponents();
+    registerSettingsComponents();
+    registerFlowComponents();
+    registerPlayComponents();
+    registerCharacterComponents();
+    registerGalleryComponents();
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace game

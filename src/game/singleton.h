@@ -46,7 +46,8 @@ class Singleton {
   bool IsRegisteredInstance() const { return instance.get() == static_cast<const T*>(this); }
 
  private:
-  static inline host::Ref<T> instance;
+  // Per thread, as the engine whose scene holds it.
+  static inline thread_local host::Ref<T> instance;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "host/component.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
+#include "host/regular_file.h"
 #include "host/scene_data_error.h"
 
 namespace host {
@@ -52,9 +53,15 @@ FrameModule& Engine::addModule(std::unique_ptr<FrameModule> module) {
 
 void Engine::loadScene(const std::string& name) {
   const std::string file = "assets/Scenes/" + name + ".json";
-  const auto text = Resources::readFile(config_.assetRoot / "Scenes" / (name + ".json"));
-  if (!text) throw SceneDataError(file, "", "missing scene file");
-  const nlohmann::json data = parseJsonText(*text, file);
+  const std::filesystem::path real = config_.assetRoot / "Scenes" / (name + ".json");
+  std::string text;
+  try {
+    text = readRegularFile(real, kMaxSceneFileBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::Missing) throw SceneDataError(file, "", "missing scene file (no file " + real.string() + ")");
+    throw SceneDataError(file, "", "cannot read " + real.string() + ": " + e.what());
+  }
+  const nlohmann::json data = parseJsonText(text, file);
 
   std::vector<Node*> leaving;
   for (Node* root : scene_.roots())

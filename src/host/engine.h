@@ -19,6 +19,7 @@
 #include "host/input.h"
 #include "host/random.h"
 #include "host/resources.h"
+#include "host/run_state.h"
 #include "host/scene.h"
 #include "host/scene_loader.h"
 #include "host/sequence_scheduler.h"
@@ -77,6 +78,8 @@ class Engine {
   SequenceScheduler& sequences() { return sequences_; }
   Random& random() { return random_; }
   PrefsStore& prefs() { return *prefs_; }
+  // The run state of the renderer and the UI (host/run_state.h).
+  RunState& runState() { return runState_; }
 
   FrameModule& addModule(std::unique_ptr<FrameModule> module);
   template <class T>
@@ -112,6 +115,8 @@ class Engine {
 
  private:
   EngineConfig config_;
+  // First, so it goes last: the components of the scene and the modules leave its lists as they go.
+  RunState runState_;
   // Before the scene, so that it outlives it: components stop their sequences as they go.
   SequenceScheduler sequences_;
   Random random_;

@@ -14,8 +14,9 @@ struct LogState {
   Log::Sink capture;
 };
 
+// Per thread: the switches, the frame number and the capture follow the engine of the thread.
 LogState& state() {
-  static LogState s;
+  thread_local LogState s;
   return s;
 }
 

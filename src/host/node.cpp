@@ -7,8 +7,9 @@
 
 namespace host {
 namespace {
+// Stamps are compared only within one scene, and a scene lives on one thread.
 std::uint64_t nextPoseStamp() {
-  static std::uint64_t counter = 0;
+  thread_local std::uint64_t counter = 0;
   return ++counter;
 }
 }  // namespace

@@ -1,16 +1,13 @@
 #include "host/pointer_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cmath>
 #include <sstream>
 
 #include "host/engine.h"
+#include "host/input_excerpt.h"
 #include "host/log.h"
+#include "host/regular_file.h"
 
 namespace host {
 namespace {
@@ -37,7 +34,7 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
     auto fail = [&](const std::string& what) -> PointerScriptError {
-      return PointerScriptError(source + ": line " + std::to_string(lineNumber) + ": " + what + " in \"" + raw + "\"");
+      return PointerScriptError(source + ": line " + std::to_string(lineNumber) + ": " + what + " in " + quotedExcerpt(raw));
     };
     PointerEvent e;
     e.line = lineNumber;
@@ -52,6 +49,8 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
     auto readXY = [&] {
       needArgs(2);
       if (!parseNumber(w[2], e.position.x) || !parseNumber(w[3], e.position.y)) throw fail("expected pixel numbers X Y");
+      // from_chars reads "nan" and "inf": a press nowhere on the screen.
+      if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) throw fail("pixel numbers must be finite");
     };
     if (action == "down") {
       e.kind = PointerEvent::Kind::Down;
@@ -67,7 +66,7 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
       needArgs(0);
     } else if (action == "key") {
       needArgs(1);
-      if (w[2] != "back") throw fail("unknown key \"" + w[2] + "\" (only back)");
+      if (w[2] != "back") throw fail("unknown key " + quotedExcerpt(w[2]) + " (only back)");
       e.kind = PointerEvent::Kind::Back;
     } else if (action == "focus") {
       needArgs(1);
@@ -75,7 +74,7 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
       e.kind = PointerEvent::Kind::Focus;
       e.focused = w[2] == "1";
     } else {
-      throw fail("unknown action \"" + action + "\"");
+      throw fail("unknown action " + quotedExcerpt(action));
     }
     events.push_back(std::move(e));
   }
@@ -83,31 +82,10 @@ std::vector<PointerEvent> parsePointerScript(const std::string& text, const std:
 }
 
 std::string readPointerScriptFile(const std::filesystem::path& file) {
-  const auto fail = [&](const std::string& why) {
-    return PointerScriptError("cannot read \"" + file.string() + "\": " + why);
-  };
-  // Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw fail(std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw fail(std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw fail("it is a folder");
-  if (!S_ISREG(info.st_mode)) throw fail("it is not a regular file");
-  // A file that grows while it is read is cut off at the bound, not followed.
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw fail(std::strerror(errno));
-    if (n == 0) return text;
-    if (text.size() + static_cast<std::size_t>(n) > kMaxPointerScriptBytes)
-      throw fail("larger than " + std::to_string(kMaxPointerScriptBytes / (1024 * 1024)) + " MiB");
-    text.append(buffer, static_cast<std::size_t>(n));
+  try {
+    return readRegularFile(file, kMaxPointerScriptBytes);
+  } catch (const FileReadError& e) {
+    throw PointerScriptError("cannot read \"" + file.string() + "\": " + e.what());
   }
 }
 
@@ -124,7 +102,12 @@ void PointerScriptPlayer::pollEvents(Engine& engine) {
       case PointerEvent::Kind::Down: {
         Vec2 at = e.position;
         if (!e.uiPath.empty()) {
-          const std::optional<Vec2> found = locator_ ? locator_(e.uiPath) : std::nullopt;
+          // installUi hands the locator to a player installed before it; one installed after it
+          // would drop every such press with a misleading "no active UI node".
+          if (!locator_)
+            throw std::logic_error(source_ + ": line " + std::to_string(e.line) + ": \"down @" + e.uiPath +
+                                   "\" needs the UI installed after the pointer-script player (host::installUi)");
+          const std::optional<Vec2> found = locator_(e.uiPath);
           if (!found) {
             Log::error(source_ + ": line " + std::to_string(e.line) + ": no active UI node \"" + e.uiPath +
                        "\" to press");

@@ -17,6 +17,7 @@
 
 #include "host/frame_module.h"
 #include "host/math.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -38,15 +39,14 @@ class PointerScriptError : public std::runtime_error {
 // Throws PointerScriptError naming the source and the line for anything it cannot read.
 std::vector<PointerEvent> parsePointerScript(const std::string& text, const std::string& source);
 
-// A script of this many bytes is hundreds of thousands of events, far beyond any recording.
-constexpr std::size_t kMaxPointerScriptBytes = 16 * 1024 * 1024;
-
 // The text of a script file. Throws PointerScriptError naming the file when it is not a regular
 // file (a folder, a device such as /dev/zero, a pipe), cannot be read, or is larger than
-// kMaxPointerScriptBytes.
+// kMaxPointerScriptBytes (host/regular_file.h).
 std::string readPointerScriptFile(const std::filesystem::path& file);
 
-// Feeds a parsed script into Input in step 1 of each frame.
+// Feeds a parsed script into Input in step 1 of each frame. Install it before the UI
+// (host::installUi gives it the UI locator that "down @Path" needs); a press by path with no
+// locator throws std::logic_error naming the line.
 class PointerScriptPlayer final : public FrameModule {
  public:
   // Finds the screen position of a UI node by its path below the UI root; none if it is missing.

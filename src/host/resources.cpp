@@ -1,11 +1,10 @@
 #include "host/resources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/log.h"
 #include "host/node.h"
+#include "host/regular_file.h"
 #include "host/scene.h"
 #include "host/scene_data_error.h"
 #include "host/scene_loader.h"
@@ -23,22 +22,20 @@ std::filesystem::path defaultAssetRoot() {
 
 Resources::Resources(Scene& scene, std::filesystem::path root) : scene_(scene), root_(std::move(root)) {}
 
-std::optional<std::string> Resources::readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 const nlohmann::json& Resources::templateData(const std::string& path, const std::string& requestedFrom) {
   if (auto it = templateData_.find(path); it != templateData_.end()) return it->second;
   const std::string file = templateFile(path);
-  const auto text = readFile(root_ / (path + ".json"));
-  if (!text)
-    throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
-                         "missing template \"" + path + "\" (no file " + file + ")");
-  return templateData_.emplace(path, parseJsonText(*text, file)).first->second;
+  const std::filesystem::path real = root_ / (path + ".json");
+  std::string text;
+  try {
+    text = readRegularFile(real, kMaxSceneFileBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::Missing)
+      throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
+                           "missing template \"" + path + "\" (no file " + real.string() + ")");
+    throw SceneDataError(file, "", "template \"" + path + "\" cannot be read from " + real.string() + ": " + e.what());
+  }
+  return templateData_.emplace(path, parseJsonText(text, file)).first->second;
 }
 
 Node& Resources::loadTemplate(const std::string& path) {
@@ -68,11 +65,21 @@ Node& Resources::instantiate(const std::string& path, Node* parent) {
 
 std::shared_ptr<const Sprite> Resources::loadSprite(const std::string& path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  // A sprite that fails stays failed for the run (cached as none): one error line, not one per use.
+  std::shared_ptr<const Sprite>& cached = sprites_[path];
   const std::filesystem::path file = root_ / (path + ".png");
+  std::string bytes;
+  try {
+    bytes = readRegularFile(file, kMaxSpriteFileBytes);
+  } catch (const FileReadError& e) {
+    Log::error("sprite \"" + path + "\": cannot read " + file.string() + " (" + e.what() + ")");
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &w, &h, &channels, 4);
   if (!data) {
-    Log::error("sprite \"" + path + "\": cannot read assets/" + path + ".png (" + stbi_failure_reason() + ")");
+    Log::error("sprite \"" + path + "\": " + file.string() + " is not a readable PNG (" + stbi_failure_reason() + ")");
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>();
@@ -81,13 +88,21 @@ std::shared_ptr<const Sprite> Resources::loadSprite(const std::string& path) {
   sprite->height = h;
   sprite->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(data);
-  sprites_.emplace(path, sprite);
+  cached = sprite;
   return sprite;
 }
 
 std::optional<std::string> Resources::loadText(const std::string& path) {
-  for (const char* ext : {".csv", ".txt", ".json", ""})
-    if (auto text = readFile(root_ / (path + ext))) return text;
+  for (const char* ext : {".csv", ".txt", ".json", ""}) {
+    const std::filesystem::path file = root_ / (path + ext);
+    try {
+      return readRegularFile(file, kMaxTextFileBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::Missing) continue;
+      Log::error("text \"" + path + "\": cannot read " + file.string() + " (" + e.what() + ")");
+      return std::nullopt;
+    }
+  }
   return std::nullopt;
 }
 

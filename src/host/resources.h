@@ -31,7 +31,8 @@ class Resources {
 
   const std::filesystem::path& root() const { return root_; }
 
-  // The template's prototype, loaded on first use. Throws SceneDataError when missing or broken.
+  // The template's prototype, loaded on first use. Throws SceneDataError when missing, broken, or
+  // not a regular file within kMaxSceneFileBytes.
   Node& loadTemplate(const std::string& path);
   // A new copy of the template at the root or under `parent`, with the template's local pose;
   // creation hooks run before this returns.
@@ -39,13 +40,12 @@ class Resources {
   // The parsed data of a template (for nested templates in scene files).
   const nlohmann::json& templateData(const std::string& path, const std::string& requestedFrom = {});
 
-  // nullptr, with an error line, when the sprite is missing or not a readable PNG.
+  // nullptr, with one error line for the run, when the sprite is missing, not a regular file
+  // within kMaxSpriteFileBytes, or not a readable PNG.
   std::shared_ptr<const Sprite> loadSprite(const std::string& path);
-  // The text of the first of path.csv, path.txt, path.json, path that exists.
+  // The text of the first of path.csv, path.txt, path.json, path that exists; none, with an error
+  // line, when that one is not a regular file within kMaxTextFileBytes.
   std::optional<std::string> loadText(const std::string& path);
-
-  // Reads a whole file as UTF-8 text.
-  static std::optional<std::string> readFile(const std::filesystem::path& file);
 
  private:
   Scene& scene_;

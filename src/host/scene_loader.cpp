@@ -378,6 +378,13 @@ Node& SceneLoader::build(const json& data, const std::string& file, const std::s
   const ScopedIncrement depth(nodeDepth_);
   if (nodeDepth_ > kMaxNodeDepth)
     throw SceneDataError(file, pointer, "nodes nested more than " + std::to_string(kMaxNodeDepth) + " deep");
+  if (++nodesBuilt_ > kMaxSceneNodes) {
+    std::string chain;
+    for (const std::string& path : templateChain_) chain += (chain.empty() ? "" : " -> ") + path;
+    throw SceneDataError(file, pointer,
+                         "more than " + std::to_string(kMaxSceneNodes) + " nodes in one build" +
+                             (chain.empty() ? std::string() : "; the templates placed within one another: " + chain));
+  }
   if (!data.is_object()) throw SceneDataError(file, pointer, "expected a node object, found " + data.dump());
   static const std::set<std::string> kNodeKeys = {"name", "tag", "active", "hideFlags", "position", "rotation",
                                                   "scale", "components", "children", "template"};

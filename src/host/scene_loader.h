@@ -40,6 +40,10 @@ class SceneLoader {
   // Nodes below one another, across the templates they place; deeper is an error, well before the
   // recursive build could exhaust the stack.
   static constexpr int kMaxNodeDepth = 128;
+  // Nodes one build makes (a scene load, or one instance of a template). The depth limit bounds no
+  // total: templates that each place the next one twice reach millions of nodes in 20 levels. The
+  // game's scene has some hundreds; each node costs about a kilobyte.
+  static constexpr int kMaxSceneNodes = 65536;
 
   SceneLoader(Scene& scene, TemplateSource templates, std::vector<FieldOverride>* overrides = nullptr);
 
@@ -69,6 +73,7 @@ class SceneLoader {
   std::vector<FieldOverride>* overrides_;
   std::vector<std::string> templateChain_;  // the templates being built, outermost first
   int nodeDepth_ = 0;
+  int nodesBuilt_ = 0;
 };
 
 // The file of a template path as messages name it: "Object/Sushi1" is "assets/Object/Sushi1.json".

@@ -148,12 +148,13 @@ TEST_F(AudioTest, MissingOrBrokenFileIsOneErrorLineAndThatSoundStaysSilent) {
     audio.playMusic("Sound/NoMusic");
     audio.play("Sound/Pop");
   }
+  const std::string root = run.assets.path().string();
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{
-                "sound \"Sound/Missing\": cannot play assets/Sound/Missing.wav (no such file); the game goes on without it",
-                "sound \"Sound/Broken\": cannot play assets/Sound/Broken.wav (truncated data chunk); the game goes on "
+                "sound \"Sound/Missing\": cannot play " + root + "/Sound/Missing.wav (no such file); the game goes on without it",
+                "sound \"Sound/Broken\": cannot play " + root + "/Sound/Broken.wav (truncated data chunk); the game goes on "
                 "without it",
-                "sound \"Sound/NoMusic\": cannot play assets/Sound/NoMusic.wav (no such file); the game goes on without it",
+                "sound \"Sound/NoMusic\": cannot play " + root + "/Sound/NoMusic.wav (no such file); the game goes on without it",
                 "PlaySound(Sound/Pop)", "PlaySound(Sound/Pop)"}));
   EXPECT_EQ(null->plays("Sound/Broken"), 0);
   EXPECT_EQ(null->music(), "");

@@ -9,6 +9,7 @@
 
 #include "host/audio/wav_file.h"
 #include "host/resources.h"
+#include "host/regular_file.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Samples {
 
 Samples load(const std::string& name) {
   Samples s;
-  s.bytes = host::Resources::readFile(host::defaultAssetRoot() / "Sound" / (name + ".wav")).value_or("");
+  s.bytes = host::readRegularFile(host::defaultAssetRoot() / "Sound" / (name + ".wav"), host::kMaxSoundFileBytes);
   const auto parsed = host::parseWav({reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()});
   if (const auto* reason = std::get_if<std::string>(&parsed)) {
     ADD_FAILURE() << name << ": " << *reason;

@@ -3,6 +3,7 @@
 
 #include "host/engine.h"
 #include "host/pointer_script.h"
+#include "host/ui/ui_setup.h"
 #include "game/scenario/game_run.h"
 #include "test_support.h"
 
@@ -42,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"5 up\n3 down 1 1", "input.txt: line 2: frame 3 comes before frame 5 in \"3 down 1 1\""},
         std::pair{"0 key home", "input.txt: line 1: unknown key \"home\" (only back) in \"0 key home\""},
         std::pair{"0 focus 2", "input.txt: line 1: focus takes 0 or 1 in \"0 focus 2\""},
-        std::pair{"7", "input.txt: line 1: missing action (down, move, up, key, focus) in \"7\""}));
+        std::pair{"7", "input.txt: line 1: missing action (down, move, up, key, focus) in \"7\""},
+        std::pair{"1 down nan nan", "input.txt: line 1: pixel numbers must be finite in \"1 down nan nan\""},
+        std::pair{"1 move 5 -inf", "input.txt: line 1: pixel numbers must be finite in \"1 move 5 -inf\""},
+        std::pair{"0 \x1b]0;owned\x07", "input.txt: line 1: unknown action \"\\x1b]0;owned\\x07\" in \"0 \\x1b]0;owned\\x07\""}));
 
 TEST(PointerScript, PointerStateAcrossPressHoldAndRelease) {
   test::HeadlessEngine h;
@@ -79,6 +83,24 @@ TEST(PointerScript, PressByPathOnAnInactiveNodeIsAWarningAndNoPress) {
   EXPECT_TRUE(run.seen("input.txt: line 1: no active UI node \"Retry/Submit\" to press"));
   EXPECT_FALSE(run.seen("PlayProcess"));
   EXPECT_TRUE(run.at("Start").activeSelf());
+}
+
+// Installed after the UI, a player never gets the UI locator: a press by path is an error naming
+// the order, not a press silently dropped.
+TEST(PointerScript, APlayerInstalledAfterTheUiFailsAtItsFirstPressByPath) {
+  test::HeadlessEngine h;
+  host::installUi(h.engine);
+  h.engine.addModule(std::make_unique<host::PointerScriptPlayer>(host::parsePointerScript("2 down @Start\n", "input.txt"),
+                                                                 "input.txt"));
+  h.engine.runFrame();
+  h.engine.runFrame();
+  try {
+    h.engine.runFrame();
+    FAIL() << "the press by path was dropped";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "input.txt: line 1: \"down @Start\" needs the UI installed after the pointer-script player (host::installUi)");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scene data: what loads, and the errors that name the file, the JSON path and the fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -100,14 +101,16 @@ TEST_F(SceneLoading, CommandLineOverridesReachNestedRecords) {
 
 struct ErrorCase {
   const char* scene;
-  const char* expected;  // the whole message
+  const char* expected;  // the whole message; "@ROOT@" stands for the asset root
 };
 
 class SceneErrors : public SceneLoading, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(SceneErrors, NameTheFileThePathAndTheFault) {
   scene(GetParam().scene);
-  EXPECT_EQ(loadError(), GetParam().expected);
+  std::string expected = GetParam().expected;
+  if (const auto at = expected.find("@ROOT@"); at != std::string::npos) expected.replace(at, 6, assets.path().string());
+  EXPECT_EQ(loadError(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{R"({"nodes": [{"components": [{"type": "Tuning", "Test": {"logWindw": true}}]}]})",
                   "assets/Scenes/Main.json: /nodes/0/components/0/Test/logWindw: unknown field \"logWindw\""},
         ErrorCase{R"({"nodes": [{"template": "Object/Missing"}]})",
-                  "assets/Scenes/Main.json: missing template \"Object/Missing\" (no file assets/Object/Missing.json)"},
+                  "assets/Scenes/Main.json: missing template \"Object/Missing\" (no file @ROOT@/Object/Missing.json)"},
         ErrorCase{R"({"nodes": [{"components": [{"type": "Tuning", "tint": "#12"}]}]})",
                   "assets/Scenes/Main.json: /nodes/0/components/0/tint: expected a colour ([r, g, b, a] or an HTML "
                   "colour text), found \"#12\""},
@@ -136,10 +139,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "expected string literal"}));
 
 TEST_F(SceneLoading, MissingSceneAndUnusedOverrideAreErrors) {
-  EXPECT_EQ(loadError(), "assets/Scenes/Main.json: missing scene file");
+  EXPECT_EQ(loadError(), "assets/Scenes/Main.json: missing scene file (no file " +
+                             (assets.path() / "Scenes/Main.json").string() + ")");
   scene(R"({"nodes": [{"components": [{"type": "Tuning"}]}]})");
   restart({{"Tuning", "nothing", "1"}});
   EXPECT_EQ(loadError(), "--set: Tuning.nothing: no component of type Tuning with that field in assets/Scenes/Main.json");
+}
+
+// Each template places the next one twice: 18 levels are 2^18 nodes, far past the cap, while no
+// level is deep. A template that is not a regular file is named with what it is.
+TEST_F(SceneLoading, TemplatesThatMultiplyOrAreNoFileAreErrorsNamingTheTemplates) {
+  constexpr int kLevels = 18;
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string next = "Object/T" + std::to_string(i + 1);
+    assets.write("Object/T" + std::to_string(i) + ".json",
+                 i + 1 == kLevels ? std::string(R"({"name": "Leaf"})")
+                                  : R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + R"("}]})");
+  }
+  scene(R"({"nodes": [{"template": "Object/T0"}]})");
+  const std::string error = loadError();
+  EXPECT_NE(error.find("more than 65536 nodes in one build"), std::string::npos) << error;
+  EXPECT_NE(error.find("the templates placed within one another: Object/T0 -> Object/T1 -> Object/T2 -> "),
+            std::string::npos)
+      << error;
+
+  std::filesystem::create_directories(assets.path() / "Object/Folder.json");
+  scene(R"({"nodes": [{"template": "Object/Folder"}]})");
+  EXPECT_EQ(loadError(), "assets/Object/Folder.json: template \"Object/Folder\" cannot be read from " +
+                             (assets.path() / "Object/Folder.json").string() + ": it is a folder, not a regular file");
 }
 
 // Templates that place one another: a cycle is an error naming the chain; the same template placed
@@ -156,7 +183,9 @@ class TemplateNesting : public SceneLoading, public ::testing::WithParamInterfac
 TEST_P(TemplateNesting, CyclesAreErrorsNamingTheChain) {
   for (const auto& [path, json] : GetParam().templates) assets.write(std::string(path) + ".json", json);
   scene(GetParam().scene);
-  EXPECT_EQ(loadError(), GetParam().expected);
+  std::string expected = GetParam().expected;
+  if (const auto at = expected.find("@ROOT@"); at != std::string::npos) expected.replace(at, 6, assets.path().string());
+  EXPECT_EQ(loadError(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

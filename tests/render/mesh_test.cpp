@@ -217,7 +217,8 @@ TEST(ModelledMeshes, DescriptionsThatCannotBeBuiltNameTheFieldAtFault) {
   EXPECT_FALSE(host::meshFault({.shape = MeshShape::Tube, .size = {1, 1, 0.4f}, .thickness = 0.2f}));
 }
 
-TEST(PrimitiveMeshes, EqualShapeAndSizeShareOneMesh) {
+TEST(PrimitiveMeshes, EqualShapeAndSizeShareOneMeshInAnEngine) {
+  test::HeadlessEngine run;
   const auto a = host::primitiveMesh(MeshShape::Capsule, {1, 2, 1});
   EXPECT_EQ(a, host::primitiveMesh(MeshShape::Capsule, {1, 2, 1}));
   EXPECT_NE(a, host::primitiveMesh(MeshShape::Capsule, {1, 2.5f, 1}));
@@ -288,7 +289,8 @@ TEST(ShaderResource, IncludeLinesTakeInTheFileBesideTheShaderAndAMissingOneIsAnE
   h.assets.write("Shader/Broken.vert", "void main() {}");
   h.assets.write("Shader/Broken.frag", "#include \"Gone.glsl\"\nvoid main() {}");
   EXPECT_FALSE(host::loadShader("Shader/Broken"));
-  EXPECT_TRUE(log.contains("shader \"Shader/Broken\": cannot read the included file \"Gone.glsl\""))
+  EXPECT_TRUE(log.contains("shader \"Shader/Broken\": cannot read the included file \"Gone.glsl\" (" +
+                           (h.assets.path() / "Shader/Gone.glsl").string() + ": no such file)"))
       << (log.lines().empty() ? "no log line" : log.lines().back());
 }
 

@@ -36,8 +36,14 @@ int differingPixels(const test::Screenshot& screen, const test::Screenshot& shot
 
 class WindowedPresent : public ::testing::Test {
  protected:
-  // The window fills the server's screen, so it sits at its top-left corner.
-  test::XvfbDisplay display{540, 960};
+  // One server for the process: SDL's video stays connected to the first display it opened until
+  // the process ends, so every windowed test of one process must draw on that display. The window
+  // fills the server's screen, so it sits at its top-left corner.
+  static test::XvfbDisplay& sharedDisplay() {
+    static test::XvfbDisplay server{540, 960};
+    return server;
+  }
+  test::XvfbDisplay& display = sharedDisplay();
   test::TempDir dir;
 
   void SetUp() override {

@@ -4,6 +4,7 @@
 // without Xvfb fails these tests with the reason (scripts/install-deps installs it).
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,8 @@ class XvfbDisplay {
     const std::string displayFd = std::to_string(fds[1]);
     pid_ = fork();
     if (pid_ == 0) {
+      // The server goes with the test process, however that ends (a crash, a timeout's kill).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const int devNull = open("/dev/null", O_WRONLY);
       dup2(devNull, STDOUT_FILENO);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -219,7 +220,7 @@ std::vector<BadInputCase> cases() {
          return w.headless({"--frames", "600", "--log"});
        },
        0,
-       {"sound \"Sound/Place\": cannot play assets/Sound/Place.wav (no such file); the game goes on without it",
+       {"sound \"Sound/Place\": cannot play @ASSETS@/Sound/Place.wav (no such file); the game goes on without it",
         "HitGeta(", "PlaySound(Sound/Money)"}},
       {"SoundFileIsBroken",  // offscreen: the mixer on SDL's dummy driver is what meets the file
        [](Workspace& w) {
@@ -228,7 +229,7 @@ std::vector<BadInputCase> cases() {
                                          "--data-dir", w.data.string()};
        },
        0,
-       {"sound \"Sound/Music\": cannot play assets/Sound/Music.wav (truncated data chunk)", "PlaySound(Sound/Place)"}},
+       {"sound \"Sound/Music\": cannot play @ASSETS@/Sound/Music.wav (truncated data chunk)", "PlaySound(Sound/Place)"}},
       {"PointerScriptIsBroken",
        [](Workspace& w) {
          const auto script = w.write("input/taps.txt", "10 down 100 200\n20 up\n30 sideways 1 2\n");
@@ -244,7 +245,7 @@ std::vector<BadInputCase> cases() {
        2,
        {"--input: cannot read", "input\": it is a folder"}},
       {"PointerScriptNeverEnds", [](Workspace& w) { return w.headless({"--frames", "10", "--input", "/dev/zero"}); }, 2,
-       {"--input: cannot read \"/dev/zero\": it is not a regular file"}},
+       {"--input: cannot read \"/dev/zero\": it is a device, not a regular file"}},
       {"PointerScriptIsHuge",
        [](Workspace& w) {
          const fs::path script = w.write("input/huge.txt", "0 down 1 1\n");
@@ -252,7 +253,7 @@ std::vector<BadInputCase> cases() {
          return w.headless({"--frames", "10", "--input", script.string()});
        },
        2,
-       {"--input: cannot read", "huge.txt\": larger than 16 MiB"}},
+       {"--input: cannot read", "huge.txt\": it is larger than 16 MiB"}},
       {"ScreenshotIntoAFolder",
        [](Workspace& w) {
          fs::create_directories(w.root.path() / "shot.png");
@@ -260,7 +261,7 @@ std::vector<BadInputCase> cases() {
                                          "--screenshot", (w.root.path() / "shot.png").string()};
        },
        2,
-       {"screenshot: cannot write \"", "shot.png\": Is a directory"},
+       {"screenshot: cannot write \"", "shot.png\": it is a folder, not a regular file"},
        [](const Workspace& w) { EXPECT_TRUE(filesNamed(w.root.path(), "shot.png.part").empty()); }},
       {"ScreenshotInAMissingFolder",
        [](Workspace& w) {
@@ -269,6 +270,87 @@ std::vector<BadInputCase> cases() {
        },
        2,
        {"screenshot: cannot write \"", "missing/shot.png\": No such file or directory"}},
+      {"ScreenshotOverAFifo",
+       [](Workspace& w) {
+         EXPECT_EQ(mkfifo((w.root.path() / "shot.png").c_str(), 0600), 0);
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string(),
+                                         "--screenshot", (w.root.path() / "shot.png").string()};
+       },
+       2,
+       {"screenshot: cannot write \"", "shot.png\": it is a FIFO, not a regular file"},
+       [](const Workspace& w) {
+         EXPECT_TRUE(fs::is_fifo(w.root.path() / "shot.png")) << "the FIFO must stay as it was";
+         EXPECT_TRUE(filesNamed(w.root.path(), "shot.png.part").empty());
+       }},
+      {"ScreenshotThroughASymlink",
+       [](Workspace& w) {
+         const fs::path target = w.write("pictures/real.png", "an earlier screenshot");
+         fs::create_symlink(target, w.root.path() / "link.png");
+         return std::vector<std::string>{"--offscreen", "--frames", "3", "--data-dir", w.data.string(),
+                                         "--screenshot", (w.root.path() / "link.png").string()};
+       },
+       0,
+       {},
+       [](const Workspace& w) {
+         EXPECT_TRUE(fs::is_symlink(w.root.path() / "link.png")) << "the link must stay a link";
+         EXPECT_EQ(test::readText(w.root.path() / "pictures/real.png").substr(1, 3), "PNG");
+       }},
+      {"TemplateIsAFifo",  // would wait for a writer forever if it were opened for reading
+       [](Workspace& w) {
+         fs::remove(w.assets / "Stage/Stage1.json");
+         EXPECT_EQ(mkfifo((w.assets / "Stage/Stage1.json").c_str(), 0600), 0);
+         return w.headless({"--frames", "30"});
+       },
+       1,
+       {"template \"Stage/Stage1\" cannot be read from @ASSETS@/Stage/Stage1.json: it is a FIFO, not a regular file"}},
+      {"SoundIsAFolder",
+       [](Workspace& w) {
+         fs::remove(w.assets / "Sound/Place.wav");
+         fs::create_directories(w.assets / "Sound/Place.wav");
+         return w.headless({"--frames", "600", "--log"});
+       },
+       0,
+       {"sound \"Sound/Place\": cannot play @ASSETS@/Sound/Place.wav (it is a folder, not a regular file)"}},
+      {"KeywordImportFromAFifo",
+       [](Workspace& w) {
+         EXPECT_EQ(mkfifo((w.root.path() / "keywords.csv").c_str(), 0600), 0);
+         return std::vector<std::string>{"--import-keywords", (w.root.path() / "keywords.csv").string(), "--data-dir",
+                                         w.data.string()};
+       },
+       2,
+       {"cannot read the keyword file \"", "keywords.csv\": it is a FIFO, not a regular file"}},
+      {"AssetRootIsWrong",
+       [](Workspace& w) { return w.headless({"--frames", "5"}); },
+       1,
+       {"assets/Scenes/Main.json: missing scene file (no file @DATA@/no-assets/Scenes/Main.json)"},
+       [](const Workspace&) {},
+       {"SUSHI_ASSETS=@DATA@/no-assets"}},
+      {"SceneHasNoMainCamera",
+       [](Workspace& w) {
+         replaceFirst(w, "Scenes/Main.json", "\"tag\": \"MainCamera\"", "\"tag\": \"Untagged\"");
+         return w.headless({"--frames", "5"});
+       },
+       1,
+       {"tag \"MainCamera\": PlayManager on ", "needs an active node with this tag; there is none"}},
+      {"PointerScriptPressesNowhere",
+       [](Workspace& w) {
+         const auto script = w.write("input/taps.txt", "1 down nan nan\n2 up\n");
+         return w.headless({"--frames", "10", "--input", script.string()});
+       },
+       2,
+       {"--input: taps.txt: line 1: pixel numbers must be finite"}},
+      {"PointerScriptLineIsHugeAndHoldsEscapes",
+       [](Workspace& w) {
+         const auto script = w.write("input/taps.txt", "1 \x1b[2J" + std::string(1 << 20, 'x') + "\n");
+         return w.headless({"--frames", "10", "--input", script.string()});
+       },
+       2,
+       {"--input: taps.txt: line 1: unknown action \"\\x1b[2J" + std::string(76, 'x') + "...\" (1048580 bytes)"},
+       [](const Workspace& w) {
+         const std::string text = test::readText(w.root.path() / "output.txt");
+         EXPECT_EQ(text.find('\x1b'), std::string::npos) << "an escape reached the terminal";
+         EXPECT_LT(text.size(), 2000u) << "the line was echoed whole";
+       }},
       {"UnknownFlag", [](Workspace& w) { return w.headless({"--fast"}); }, 2, {"unknown flag \"--fast\"", "usage:"}},
       {"FramesIsNegative", [](Workspace& w) { return w.headless({"--frames", "-5"}); }, 2,
        {"--frames: \"-5\" is not a valid number"}},

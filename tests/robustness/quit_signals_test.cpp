@@ -13,12 +13,19 @@
 
 namespace {
 
-// A frame that never ends by itself: each signal's handler wakes pause(), which waits again.
+// A frame that never ends by itself: each signal's handler wakes pause(), which waits again. It
+// writes a byte to `entered` as it enters, so the test signals a process that is in its frame.
 class EndlessFrame final : public host::FrameModule {
  public:
+  explicit EndlessFrame(int entered) : entered_(entered) {}
   void fixedStep(host::Engine&, float) override {
+    const char byte = 1;
+    (void)!write(entered_, &byte, 1);
     for (;;) pause();
   }
+
+ private:
+  int entered_;
 };
 
 // The child's status once it ended, or none if it still runs after `limit`.
@@ -35,16 +42,22 @@ std::optional<int> statusWithin(pid_t child, std::chrono::milliseconds limit) {
 TEST(QuitSignals, SecondSignalEndsARunStuckInItsFrame) {
   for (const int second : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(second == SIGTERM ? "SIGTERM twice" : "SIGTERM, then SIGINT");
+    int entered[2];
+    ASSERT_EQ(pipe(entered), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(entered[0]);
       test::HeadlessEngine h;
       h.engine.addModule(std::make_unique<app::QuitSignals>());
-      h.engine.addModule(std::make_unique<EndlessFrame>());
+      h.engine.addModule(std::make_unique<EndlessFrame>(entered[1]));
       h.engine.run(std::nullopt);
       _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    close(entered[1]);
+    char byte = 0;
+    ASSERT_EQ(read(entered[0], &byte, 1), 1) << "the child never entered its frame";
+    close(entered[0]);
     kill(child, SIGTERM);
     EXPECT_FALSE(statusWithin(child, std::chrono::milliseconds(300))) << "the first signal must wait for the frame";
     kill(child, second);

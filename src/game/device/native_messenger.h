@@ -14,8 +14,9 @@ class NativeMessageAdapter;
 
 class NativeMessenger {
  public:
-  // Number of the next carrier node; counts for the whole program and is never reset.
-  static inline std::int32_t counter = 0;
+  // Number of the next carrier node; counts for the whole program (each thread, where engines run
+  // on several) and is never reset.
+  static inline thread_local std::int32_t counter = 0;
 
   static void ShowToast(const std::string& message);
   // `callback` (may be empty) runs when the alert is closed.

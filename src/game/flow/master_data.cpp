@@ -28,7 +28,7 @@ std::int32_t loadCounter(const host::PrefsStore& s, const std::string& key, std:
 
 }  // namespace
 
-MasterData::SettingClass MasterData::Setting;
+thread_local MasterData::SettingClass MasterData::Setting;
 
 const std::map<MasterData::SushiIndex, MasterData::SushiClass> MasterData::SushiDic = {
     {SushiIndex::Roll, {"巻き寿司", 100}},  {SushiIndex::Egg, {"玉子", 120}},   {SushiIndex::Mackerel, {"サバ", 150}},

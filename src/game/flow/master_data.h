@@ -6,6 +6,9 @@
 // The tuning values are designer data: the scene's MasterData component carries them as fields
 // ("MasterData.laneSpeed", so `--set` reaches them) and makes them the run's `Setting` as it is
 // created. Until a scene with one is loaded, `Setting` holds the defaults below.
+//
+// The saved option and progress are per thread, as the engine they belong to is: games played
+// on several threads at once keep a record each.
 
 #include <chrono>
 #include <cstdint>
@@ -21,20 +24,20 @@ class MasterData final : public host::Component {
  public:
   // The player's options; saved.
   struct ConfigClass {
-    static inline bool vibration = true;
-    static inline bool sound = true;
+    static inline thread_local bool vibration = true;
+    static inline thread_local bool sound = true;
   };
 
   // The player's progress; saved. The counters only grow, through AddSaturating.
   struct PlayerClass {
-    static inline std::int32_t level = 1;
-    static inline std::int32_t money = 0;
-    static inline std::int32_t playNum = 0;
+    static inline thread_local std::int32_t level = 1;
+    static inline thread_local std::int32_t money = 0;
+    static inline thread_local std::int32_t playNum = 0;
     // The player has placed five pieces in one play, so the play screen no longer shows how to
     // hold; saved as "holdLearned".
-    static inline bool holdLearned = false;
+    static inline thread_local bool holdLearned = false;
     // When the record was first made: the UTC time of the first launch, to the second.
-    static inline std::chrono::sys_seconds startDateTime =
+    static inline thread_local std::chrono::sys_seconds startDateTime =
         std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   };
 
@@ -52,7 +55,7 @@ class MasterData final : public host::Component {
     std::vector<std::string> gageColorCode = {"#d9e021", "#fcee21", "#fec240", "#f7931e", "#ed1c24"};
   };
   // The run's tuning values: the last created MasterData component's fields.
-  static SettingClass Setting;
+  static thread_local SettingClass Setting;
 
   enum class SushiIndex : std::int32_t { Roll = 0, Egg = 1, Mackerel = 2, Shrimp = 3, Gunkan = 4, Tuna = 5 };
   static constexpr std::int32_t kSushiKinds = 6;

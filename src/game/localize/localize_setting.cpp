@@ -12,6 +12,7 @@
 #include "host/engine.h"
 #include "host/field_visitor.h"
 #include "host/log.h"
+#include "host/regular_file.h"
 #include "host/ui/text_face.h"
 
 namespace game {
@@ -33,18 +34,11 @@ std::error_code lastSystemError() {
 }
 
 std::string fileText(const std::filesystem::path& path) {
-  // A folder opens as a stream on some systems and then reads as empty: ask for a file first.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    const bool folder = std::filesystem::is_directory(path, ec);
-    throw std::filesystem::filesystem_error(
-        "cannot read the keyword file", path,
-        std::make_error_code(folder ? std::errc::is_a_directory : std::errc::no_such_file_or_directory));
+  try {
+    return host::readRegularFile(path, host::kMaxTextFileBytes);
+  } catch (const host::FileReadError& e) {
+    throw host::FileReadError(e.kind(), "cannot read the keyword file \"" + path.string() + "\": " + e.what());
   }
-  errno = 0;
-  auto text = host::Resources::readFile(path);
-  if (!text) throw std::filesystem::filesystem_error("cannot read the keyword file", path, lastSystemError());
-  return std::move(*text);
 }
 
 }  // namespace

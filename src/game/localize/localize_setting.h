@@ -71,9 +71,10 @@ class LocalizeSetting final : public host::Component, public Singleton<LocalizeS
   // Developer operations over the text converters of every node the host holds (scene nodes, then
   // loaded template prototypes). ExportText writes a table template: UTF-8 with a byte-order mark,
   // the header, then one line per converter with its key, no line end at the end. ImportText reads
-  // such a file and looks every converter's key up in it; it changes nothing. Both throw
-  // std::filesystem::filesystem_error when the file cannot be written or read; ImportText throws
-  // KeywordTable::DuplicateKeyError for a key that occurs twice.
+  // such a file and looks every converter's key up in it; it changes nothing. ExportText throws
+  // std::filesystem::filesystem_error when the file cannot be written; ImportText throws
+  // host::FileReadError when it is not a regular file within host::kMaxTextFileBytes or cannot be
+  // read, and KeywordTable::DuplicateKeyError for a key that occurs twice.
   static void ExportText(const std::filesystem::path& path);
   static ImportReport ImportText(const std::filesystem::path& path);
 

@@ -20,6 +20,7 @@
 #include "host/log.h"
 #include "host/physics/physics.h"
 #include "host/physics/rigidbody.h"
+#include "host/render/camera.h"
 #include "host/random.h"
 #include "host/render/particle_system.h"
 #include "host/scene_binder.h"
@@ -104,6 +105,9 @@ void PlayManager::onCreate() {
   levelUp_ = &bind.node(*play_, "LevelUp");
   tentionBadge_ = &bind.node(*play_, "Tention/Badge");
   holdHint_ = &bind.component<HoldHint>(*play_, "Hint");
+  // The placing's ray, the touch effects and the camera shake all go through the main camera;
+  // without one the 3D view stays blank and every press misses.
+  bind.component<host::Camera>(bind.tagged("MainCamera"));
 }
 
 bool PlayManager::Holding() const {

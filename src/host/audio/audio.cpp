@@ -1,28 +1,21 @@
 #include "host/audio/audio.h"
 
 #include <chrono>
-#include <fstream>
 #include <utility>
 
 #include "host/audio/mixer_audio_backend.h"
 #include "host/audio/null_audio_backend.h"
 #include "host/audio/wav_file.h"
 #include "host/log.h"
+#include "host/regular_file.h"
 
 namespace host {
 namespace {
 
 // The whole file in one read: the music is some 600 KB, read at the first start screen.
-std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-  return bytes;
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+  const std::string text = readRegularFile(file, kMaxSoundFileBytes);
+  return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -82,17 +75,21 @@ void Audio::takeDevice() {
 std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind kind) {
   if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
   const std::string path(name);
-  const std::string file = "assets/" + path + ".wav";
+  const std::filesystem::path file = root_ / (path + ".wav");
   std::optional<AudioBackend::ClipId> id;
-  std::string error = "no such file";
-  if (auto bytes = readBytes(root_ / (path + ".wav"))) {
-    const auto parsed = parseWav(*bytes);
+  std::string error;
+  try {
+    std::vector<std::uint8_t> bytes = readBytes(file);
+    const auto parsed = parseWav(bytes);
     if (const auto* reason = std::get_if<std::string>(&parsed))
       error = *reason;
     else
-      id = backend_->load(path, kind, std::move(*bytes), error);
+      id = backend_->load(path, kind, std::move(bytes), error);
+  } catch (const FileReadError& e) {
+    error = e.what();
   }
-  if (!id) Log::error("sound \"" + path + "\": cannot play " + file + " (" + error + "); the game goes on without it");
+  if (!id)
+    Log::error("sound \"" + path + "\": cannot play " + file.string() + " (" + error + "); the game goes on without it");
   return clips_.emplace(path, id).first->second;
 }
 

@@ -86,7 +86,7 @@ struct FramePresenter::State {
         interval = wantedInterval;
       }
       applySwapInterval(interval);
-      waitForAndDelete(frame.drawn);
+      waitForAndDelete(frame.drawn, "the frame handed to the presenting thread");
       glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
       glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.color, 0);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -196,7 +196,7 @@ FramePresenter::~FramePresenter() {
   State& s = *state_;
   s.stop();
   for (State::Slot& slot : s.slots) {
-    if (slot.readDone) waitForAndDelete(slot.readDone);
+    if (slot.readDone) waitForAndDelete(slot.readDone, "the presenting thread's copy");
     glDeleteFramebuffers(1, &slot.framebuffer);
     glDeleteTextures(1, &slot.color);
   }

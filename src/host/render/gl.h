@@ -12,6 +12,10 @@
 #endif
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "host/log.h"
 
 namespace host {
 
@@ -35,11 +39,29 @@ inline void floatAttribute(GLuint location, int components, std::size_t stride, 
                         reinterpret_cast<const void*>(offset));
 }
 
-// Blocks until the fence is signalled, then deletes it. Each wait is bounded (a second) and simply
-// made again, so a driver's timeout never leaves a fence half waited for.
-inline void waitForAndDelete(GLsync fence) {
+// Debug builds: a log line for each OpenGL error the pass just drawn left, naming the pass, so a
+// fault points at its pass instead of at whatever reads the error state next. Release builds skip
+// it: glGetError waits for the driver on some platforms.
+inline void checkGlErrors([[maybe_unused]] const char* pass) {
+#ifndef NDEBUG
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", error);
+    Log::error(std::string("render: OpenGL error ") + code + " after the " + pass + " pass");
+  }
+#endif
+}
+
+// Blocks until the fence is signalled, then deletes it. Each wait is bounded (a second) and made
+// again at most kFenceWaitSeconds times, with a log line for each second the fence did not
+// signal: a driver that loses a fence costs a stutter and says so, instead of hanging the run.
+inline constexpr int kFenceWaitSeconds = 5;
+inline void waitForAndDelete(GLsync fence, const char* what) {
   constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
-  while (glClientWaitSync(fence, 0, kWaitNanoseconds) == GL_TIMEOUT_EXPIRED) {
+  for (int second = 1; glClientWaitSync(fence, 0, kWaitNanoseconds) == GL_TIMEOUT_EXPIRED; ++second) {
+    Log::error(std::string("render: the fence of ") + what + " has not signalled in " + std::to_string(second) + " s" +
+               (second == kFenceWaitSeconds ? "; going on without it" : ""));
+    if (second == kFenceWaitSeconds) break;
   }
   glDeleteSync(fence);
 }

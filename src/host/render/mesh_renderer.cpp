@@ -14,7 +14,10 @@ namespace {
 // Renderers with equal settings share a material, as copies of one template do.
 std::shared_ptr<const Material> sharedMaterialFor(const std::string& shaderPath, Color color, float rim) {
   using Key = std::tuple<std::string, float, float, float, float, float>;
-  static std::map<Key, std::weak_ptr<const Material>> cache;
+  struct MaterialCache {
+    std::map<Key, std::weak_ptr<const Material>> byKey;
+  };
+  auto& cache = Engine::current().runState().get<MaterialCache>().byKey;
   const Key key{shaderPath, color.r, color.g, color.b, color.a, rim};
   if (auto alive = cache[key].lock()) return alive;
   auto material = std::make_shared<Material>(loadShader(shaderPath), color);

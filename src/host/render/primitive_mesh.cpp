@@ -6,6 +6,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "host/engine.h"
 #include "host/text_form.h"
 
 namespace host {
@@ -311,7 +312,12 @@ Bounds meshBounds(const MeshDescription& d) {
 std::shared_ptr<const Mesh> primitiveMesh(const MeshDescription& description) {
   const MeshDescription& d = description;
   using Key = std::tuple<std::int32_t, float, float, float, float, float, float>;
-  static std::map<Key, std::weak_ptr<const Mesh>> cache;
+  struct MeshCache {
+    std::map<Key, std::weak_ptr<const Mesh>> byKey;
+  };
+  // With no engine on the thread (a tool, a test of the shapes alone) nothing is shared.
+  if (!Engine::exists()) return std::make_shared<const Mesh>(generate(d));
+  auto& cache = Engine::current().runState().get<MeshCache>().byKey;
   const Key key{static_cast<std::int32_t>(d.shape), d.size.x, d.size.y, d.size.z, d.radius, d.thickness, d.bend};
   if (auto alive = cache[key].lock()) return alive;
   auto mesh = std::make_shared<const Mesh>(generate(d));

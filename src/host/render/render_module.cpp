@@ -166,6 +166,7 @@ struct RenderModule::State {
     drawCanvasParticles(engine, true);
     if (list) module.drawUiList(*list, false);
     drawCanvasParticles(engine, false);
+    checkGlErrors("UI");
   }
 };
 
@@ -238,22 +239,27 @@ void RenderModule::render(Engine& engine) {
                                         camera->node().position(),
                                         engine.clock().time()};
   s.meshPass.draw(meshUniforms, false, s.programs);
+  checkGlErrors("opaque mesh");
   // Drawn after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
   // test before shading, which on a software renderer is most of the full-screen backdrop's cost.
   // It shows exactly where it did when drawn first, since opaque meshes replaced it there.
   if (backdrop_) drawUiList(*backdrop_, true);
+  checkGlErrors("backdrop");
   // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
   useBlend(ParticleSettings::Blend::Alpha);
   glDisable(GL_CULL_FACE);
   s.blobShadows.draw(viewProjection, meshUniforms.lightDirection, s.programs);
+  checkGlErrors("blob shadow");
   glEnable(GL_CULL_FACE);
   s.meshPass.draw(meshUniforms, true, s.programs);
+  checkGlErrors("translucent mesh");
   glDisable(GL_CULL_FACE);
   const Vec3 right = camera->node().right(), up = camera->node().up();
   for (ParticleSystem* system : InstanceList<ParticleSystem>::all())
     if (system->isActiveAndEnabled() && !underCanvas(system->node()))
       s.drawParticles(*system, viewProjection, right, up);
+  checkGlErrors("particle");
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

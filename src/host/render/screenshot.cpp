@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
+
+#include "host/regular_file.h"
+#include "host/render/gl.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -32,6 +36,14 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+void FrameReadBack::read(int frameWidth, int frameHeight) {
+  rgba.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  width = frameWidth;
+  height = frameHeight;
+}
+
 void writePngBottomUp(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0) fail(file, "no pixels");
   std::vector<std::uint8_t> png;
@@ -45,7 +57,17 @@ void writePngBottomUp(const std::filesystem::path& file, int width, int height, 
   };
   if (!stbi_write_png_to_func(append, &png, width, height, 4, lastRow, -stride)) fail(file, "PNG encoding failed");
 
-  std::filesystem::path temporary = file;
+  // The picture replaces a regular file only: a device, FIFO or socket at the path stays as it
+  // was. A symlink is followed, so its target gets the picture and the link stays a link.
+  std::error_code resolveError;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(file, resolveError);
+  if (resolveError) fail(file, resolveError.message());
+  try {
+    checkRegularFile(target, std::numeric_limits<std::uintmax_t>::max());
+  } catch (const FileReadError& e) {
+    if (e.kind() != FileReadError::Kind::Missing) fail(file, e.what());
+  }
+  std::filesystem::path temporary = target;
   temporary += ".part-" + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail(file, std::strerror(errno));
@@ -57,7 +79,7 @@ void writePngBottomUp(const std::filesystem::path& file, int width, int height, 
     ::unlink(temporary.c_str());
     fail(file, reason);
   }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const std::string reason = std::strerror(errno);
     ::unlink(temporary.c_str());
     fail(file, reason);

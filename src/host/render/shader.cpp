@@ -6,6 +6,7 @@
 
 #include "host/engine.h"
 #include "host/log.h"
+#include "host/regular_file.h"
 #include "host/resources.h"
 
 namespace host {
@@ -26,12 +27,13 @@ std::optional<std::string> expandIncludes(const std::string& source, const std::
     const std::size_t close = line.rfind('"');
     if (line.starts_with(kDirective) && close >= kDirective.size()) {
       const std::string file(line.substr(kDirective.size(), close - kDirective.size()));
-      auto text = Resources::readFile(folder / file);
-      if (!text) {
-        Log::error("shader \"" + path + "\": cannot read the included file \"" + file + "\"");
+      try {
+        out += readRegularFile(folder / file, kMaxShaderFileBytes);
+      } catch (const FileReadError& e) {
+        Log::error("shader \"" + path + "\": cannot read the included file \"" + file + "\" (" + (folder / file).string() +
+                   ": " + e.what() + ")");
         return std::nullopt;
       }
-      out += *text;
     } else {
       out += line;
     }
@@ -45,15 +47,21 @@ std::optional<std::string> expandIncludes(const std::string& source, const std::
 
 std::shared_ptr<const Shader> loadShader(const std::string& path) {
   const std::filesystem::path base = Engine::current().resources().root() / path;
-  static std::map<std::string, std::shared_ptr<const Shader>> cache;  // by file, so asset roots never mix
+  struct ShaderCache {
+    std::map<std::string, std::shared_ptr<const Shader>> byFile;  // by file, so asset roots never mix
+  };
+  auto& cache = Engine::current().runState().get<ShaderCache>().byFile;
   const std::string key = base.string();
   if (auto found = cache.find(key); found != cache.end()) return found->second;
 
-  auto vertex = Resources::readFile(base.string() + ".vert");
-  auto fragment = Resources::readFile(base.string() + ".frag");
-  if (!vertex || !fragment) {
-    Log::error("shader \"" + path + "\": cannot read assets/" + path + (vertex ? ".frag" : ".vert"));
-    return nullptr;
+  std::optional<std::string> vertex, fragment;
+  for (auto [stage, text] : {std::pair{".vert", &vertex}, std::pair{".frag", &fragment}}) {
+    try {
+      *text = readRegularFile(base.string() + stage, kMaxShaderFileBytes);
+    } catch (const FileReadError& e) {
+      Log::error("shader \"" + path + "\": cannot read " + base.string() + stage + " (" + e.what() + ")");
+      return nullptr;
+    }
   }
   vertex = expandIncludes(*vertex, base.parent_path(), path);
   fragment = vertex ? expandIncludes(*fragment, base.parent_path(), path) : std::nullopt;

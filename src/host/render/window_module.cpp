@@ -15,9 +15,11 @@
 #include "host/log.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/frame_presenter.h"
+#include "host/render/frames_in_flight.h"
 #include "host/render/gl.h"
 #include "host/render/screenshot.h"
 #include "host/render/system_locale.h"
+#include "host/sdl_input.h"
 
 namespace host {
 namespace {
@@ -110,89 +112,11 @@ struct WindowModule::State {
   std::unique_ptr<FramePresenter> presenter;  // windowed desktop runs
   std::vector<std::function<void(const void*)>> listeners;
   std::vector<std::function<void(Engine&)>> beforePresent;
-  SDL_FingerID primaryFinger = 0;
-  bool fingerDown = false;
+  SdlInput input;
   int swapInterval = -2;  // what SDL was last asked for; -2: nothing yet
   FramePacer pacer;
-  std::vector<std::uint8_t> lastFrame;  // RGBA, bottom row first
-  int lastFrameWidth = 0, lastFrameHeight = 0;
-  GLsync previousFrameDone = nullptr;   // offscreen: signalled when the last frame is fully drawn
-
-  // Drawable pixels per window point: 1 on ordinary screens, 2 on most high-DPI ones.
-  Vec2 pixelsPerPoint() const {
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window, &pw, &ph);
-    SDL_GetWindowSize(window, &ww, &wh);
-    return {ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
-            wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f};
-  }
-
-  void updateScreenSize(Engine& engine) const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) engine.app().setScreenSize(w, h);
-  }
-
-  // A window point (origin top left, y down) as a screen pixel (origin bottom left, y up).
-  Vec2 pointerPixels(Engine& engine, float x, float y) const {
-    const Vec2 scale = pixelsPerPoint();
-    return {x * scale.x, static_cast<float>(engine.app().screenHeight()) - y * scale.y};
-  }
-
-  void handle(Engine& engine, const SDL_Event& e) {
-    Input& input = engine.input();
-    const float height = static_cast<float>(engine.app().screenHeight());
-    switch (e.type) {
-      case SDL_QUIT:
-        engine.app().quit();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          input.press(pointerPixels(engine, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) input.release();
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.move(pointerPixels(engine, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      // Touch positions are fractions of the window; only the first finger down drives the pointer.
-      case SDL_FINGERDOWN:
-        if (!fingerDown) {
-          fingerDown = true;
-          primaryFinger = e.tfinger.fingerId;
-          input.press({e.tfinger.x * static_cast<float>(engine.app().screenWidth()), (1.0f - e.tfinger.y) * height});
-        }
-        break;
-      case SDL_FINGERMOTION:
-        if (fingerDown && e.tfinger.fingerId == primaryFinger)
-          input.move({e.tfinger.x * static_cast<float>(engine.app().screenWidth()), (1.0f - e.tfinger.y) * height});
-        break;
-      case SDL_FINGERUP:
-        if (fingerDown && e.tfinger.fingerId == primaryFinger) {
-          fingerDown = false;
-          input.release();
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.pressBack();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.notifyFocus(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.notifyFocus(false);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(engine);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        engine.notifyBackground(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        engine.notifyBackground(false);
-        break;
-      default:
-        break;
-    }
-  }
+  FrameReadBack lastFrame;          // with a screenshot file
+  FramesInFlightLimit framesInFlight;  // offscreen runs
 
   // Vertical sync first; a frame-rate target only counts without it, as on the phones.
   void applyVSync(Engine& engine) {
@@ -210,23 +134,6 @@ struct WindowModule::State {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const double wait = pacer.waitBefore(now, engine.clock().targetFrameRate());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
-
-  // The offscreen surface is a pbuffer, whose swap is a no-op and flushes nothing: unbounded, the
-  // software renderer would queue every frame's work and memory (about 2 MB a frame of the game).
-  // Instead of finishing each frame, this hands the frame to the renderer's threads and waits for
-  // the one before it: one frame is drawn while the next is built, and no more queue up.
-  void limitFramesInFlight() {
-    GLsync thisFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    waitForPreviousFrame();
-    previousFrameDone = thisFrameDone;
-  }
-
-  void waitForPreviousFrame() {
-    if (!previousFrameDone) return;
-    waitForAndDelete(previousFrameDone);
-    previousFrameDone = nullptr;
   }
 
   // The window, a hidden surface for the render context and a presenting thread that has the
@@ -271,15 +178,6 @@ struct WindowModule::State {
     context = nullptr;
     renderSurface = window = nullptr;
   }
-
-  void readBackFrame(Engine& engine) {
-    const int w = engine.app().screenWidth(), h = engine.app().screenHeight();
-    lastFrame.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
-    lastFrameWidth = w;
-    lastFrameHeight = h;
-  }
 };
 
 WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::make_unique<State>()) {
@@ -290,7 +188,7 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
   const EngineConfig& engineConfig = engine.config();
   const int width = engineConfig.screenWidth, height = engineConfig.screenHeight;
   if (!presentsOnAThread(s.config.mode) || !s.openPresented(width, height)) s.openDirect(width, height);
-  s.updateScreenSize(engine);
+  setScreenSizeFromDrawable(engine, s.window);
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed)
     engine.app().setUrlOpener([](const std::string& url) {
@@ -302,7 +200,7 @@ WindowModule::~WindowModule() {
   State& s = *state_;
   // The presenter's framebuffers and the offscreen fence belong to the render context.
   SDL_GL_MakeCurrent(s.presenter ? s.renderSurface : s.window, s.context);
-  if (s.previousFrameDone) s.waitForPreviousFrame();
+  s.framesInFlight.drain();
   s.closeWindows();
 }
 
@@ -311,7 +209,7 @@ void WindowModule::pollEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     for (const auto& listener : s.listeners) listener(&event);
-    s.handle(engine, event);
+    s.input.handle(engine, s.window, event);
   }
 }
 
@@ -323,14 +221,14 @@ void WindowModule::prepareRender(Engine& engine) {
 void WindowModule::present(Engine& engine) {
   State& s = *state_;
   for (const auto& pass : s.beforePresent) pass(engine);
-  if (!s.config.screenshotFile.empty()) s.readBackFrame(engine);
+  if (!s.config.screenshotFile.empty()) s.lastFrame.read(engine.app().screenWidth(), engine.app().screenHeight());
   const bool paced = s.config.mode == RunMode::Windowed && pacedHere_;
   if (paced) s.applyVSync(engine);
   if (s.presenter) {
     s.presenter->present();
   } else {
     SDL_GL_SwapWindow(s.window);
-    if (s.config.mode == RunMode::Offscreen) s.limitFramesInFlight();
+    if (s.config.mode == RunMode::Offscreen) s.framesInFlight.afterSwap();
   }
   if (paced) s.waitForFrameTime(engine);
 }
@@ -338,11 +236,11 @@ void WindowModule::present(Engine& engine) {
 void WindowModule::shutdown(Engine&) {
   State& s = *state_;
   if (s.config.screenshotFile.empty()) return;
-  if (s.lastFrame.empty()) {
+  if (s.lastFrame.rgba.empty()) {
     Log::error("screenshot: no frame was rendered, \"" + s.config.screenshotFile.string() + "\" not written");
     return;
   }
-  writePngBottomUp(s.config.screenshotFile, s.lastFrameWidth, s.lastFrameHeight, s.lastFrame);
+  writePngBottomUp(s.config.screenshotFile, s.lastFrame.width, s.lastFrame.height, s.lastFrame.rgba);
 }
 
 void WindowModule::waitUntilShown() {

@@ -1,9 +1,8 @@
 #pragma once
 // The window backend of windowed and offscreen runs: an SDL window with an OpenGL 3.3 core
-// context, titled with the game's name, resizable and high-DPI aware. In step 1 it turns SDL's
-// events into the frame's Input (left mouse button or first finger, y flipped so the origin is
-// the bottom left, in drawable pixels; Escape or the Android back key as the back key), focus and
-// background changes, quit requests and screen size changes. In step 9 it shows the frame and
+// context, titled with the game's name, resizable and high-DPI aware. In step 1 it hands SDL's
+// events to host/sdl_input.h, which turns them into the frame's Input, focus and background
+// changes, quit requests and screen size changes. In step 9 it shows the frame and
 // paces windowed runs to the clock's vertical sync count or target frame rate; offscreen runs
 // have no display to pace to and go as fast as they can.
 //

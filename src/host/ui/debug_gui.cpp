@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/engine.h"
+
 namespace host {
 namespace {
 
@@ -18,9 +20,11 @@ struct Frame {
   Area& innermost() { return areas.empty() ? screen : areas.back(); }
 };
 
+// The engine's frame; a thread of its own for code that draws with no engine (a tool, a test).
 Frame& frame() {
-  static Frame f;
-  return f;
+  if (Engine::exists()) return Engine::current().runState().get<Frame>();
+  thread_local Frame alone;
+  return alone;
 }
 
 }  // namespace

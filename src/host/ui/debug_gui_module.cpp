@@ -119,6 +119,7 @@ void DebugGuiModule::render(Engine& engine) {
     if (item.kind == DebugGuiItem::Kind::Label) imgui_->drawLabel(item.rect, item.text, item.style);
   }
   imgui_->endFrame();
+  checkGlErrors("debug GUI");
 }
 
 void DebugGuiModule::shutdown(Engine&) { imgui_.reset(); }

@@ -10,26 +10,30 @@
 namespace host {
 namespace {
 
-EventSystem* g_current = nullptr;
+// The engine's event system: one per engine, found through its run state.
+struct CurrentEventSystem {
+  EventSystem* system = nullptr;
+};
 
+EventSystem*& engineEventSystem() { return Engine::current().runState().get<CurrentEventSystem>().system; }
 
 }  // namespace
 
 EventSystem::EventSystem() {
-  assert(!g_current && "one event system at a time");
-  g_current = this;
+  assert(!engineEventSystem() && "one event system per engine");
+  engineEventSystem() = this;
 }
 
 EventSystem::~EventSystem() {
-  if (g_current == this) g_current = nullptr;
+  if (Engine::exists() && engineEventSystem() == this) engineEventSystem() = nullptr;
 }
 
 EventSystem& EventSystem::current() {
-  assert(g_current);
-  return *g_current;
+  assert(exists());
+  return *engineEventSystem();
 }
 
-bool EventSystem::exists() { return g_current != nullptr; }
+bool EventSystem::exists() { return Engine::exists() && engineEventSystem() != nullptr; }
 
 Graphic* EventSystem::raycast(const Scene& scene, Vec2 screenPoint) {
   Graphic* topmost = nullptr;

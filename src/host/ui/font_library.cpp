@@ -12,10 +12,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/engine.h"
+#include "host/regular_file.h"
+
 namespace host {
 namespace {
 
-FontLibrary* g_library = nullptr;
+// The engine's current library (its UI module's), found through its run state.
+struct CurrentFontLibrary {
+  FontLibrary* library = nullptr;
+};
+
+FontLibrary** engineLibrary() {
+  return Engine::exists() ? &Engine::current().runState().get<CurrentFontLibrary>().library : nullptr;
+}
 
 // Family names of the regional faces inside the Noto Sans CJK collection, by TextFace.
 constexpr std::array<const char*, kTextFaceCount> kFamilies = {"Noto Sans CJK JP", "Noto Sans CJK KR",
@@ -88,7 +98,12 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
     : ft_(std::make_unique<FreeType>()), atlas_(atlas) {
   const std::string file = fontFile.string();
   const std::string advice = " (set SUSHI_FONT to a Noto Sans CJK .ttc; Debian: fonts-noto-cjk)";
-  if (!std::filesystem::is_regular_file(fontFile)) throw FontError("UI font \"" + file + "\" not found" + advice);
+  try {
+    checkRegularFile(fontFile, kMaxFontFileBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::Missing) throw FontError("UI font \"" + file + "\" not found" + advice);
+    throw FontError("UI font \"" + file + "\" cannot be used: " + e.what() + advice);
+  }
   if (FT_Init_FreeType(&ft_->library) != 0) throw FontError("FreeType cannot start");
 
   if (FT_New_Face(ft_->library, file.c_str(), 0, &ft_->first) != 0)
@@ -99,12 +114,18 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
 }
 
 FontLibrary::~FontLibrary() {
-  if (g_library == this) g_library = nullptr;  // never leave texts pointing at a closed font
+  // Never leave texts pointing at a closed font.
+  if (FontLibrary** slot = engineLibrary(); slot && *slot == this) *slot = nullptr;
 }
 
-FontLibrary* FontLibrary::current() { return g_library; }
+FontLibrary* FontLibrary::current() {
+  FontLibrary** slot = engineLibrary();
+  return slot ? *slot : nullptr;
+}
 
-void FontLibrary::setCurrent(FontLibrary* library) { g_library = library; }
+void FontLibrary::setCurrent(FontLibrary* library) {
+  if (FontLibrary** slot = engineLibrary()) *slot = library;
+}
 
 std::string FontLibrary::familyName(TextFace face) const {
   const FT_Face f = ft_->face(face);

@@ -2,7 +2,7 @@
 // The UI's font: one CJK font collection (a .ttc of CFF faces) opened with FreeType, one face per
 // text language, and a cache of the glyphs rasterised so far, packed into a GlyphAtlas. Glyphs are
 // rasterised the first time a text needs them at a pixel size, never whole ranges up front, so
-// the atlas grows with what is on screen. The UI module makes its library the current one, which
+// the atlas grows with what is on screen. The UI module makes its library its engine's current one, which
 // every Text lays out with; other libraries (tools, tests) stay out of the way.
 
 #include <cstdint>

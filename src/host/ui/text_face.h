@@ -1,5 +1,5 @@
 #pragma once
-// The host-wide text language: which regional face of the CJK font family every UI text uses.
+// The engine's text language (each engine has its own): which regional face of the CJK font family every UI text uses.
 // Han characters differ in shape between Japanese, Korean, Simplified and Traditional Chinese,
 // so the face follows the language shown; Latin, kana and hangul come from the same face.
 // The game's localization sets it once it knows the language.

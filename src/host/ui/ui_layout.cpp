@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/application.h"
+#include "host/engine.h"
 #include "host/node.h"
 #include "host/scene.h"
 #include "host/ui/canvas.h"
@@ -10,27 +11,36 @@
 
 namespace host {
 namespace {
-// Rectangles made since the last pass. Handles, so rectangles gone since (or made by an engine
-// that has gone) are simply skipped.
-std::vector<Ref<UiRect>> g_madeRects;
-std::vector<Ref<UiRect>> g_placing;
+// Rectangles made since the last pass, in the engine's run state. Handles, so rectangles gone
+// since are simply skipped.
+struct MadeRects {
+  std::vector<Ref<UiRect>> made;
+  std::vector<Ref<UiRect>> placing;
+};
+
+MadeRects& madeRects() { return Engine::current().runState().get<MadeRects>(); }
 }  // namespace
 
-void UiLayout::noteRectMade(const UiRect& rect) { g_madeRects.emplace_back(&rect); }
+// A rectangle made with no engine on the thread belongs to no scene that is laid out.
+void UiLayout::noteRectMade(const UiRect& rect) {
+  if (Engine::exists()) madeRects().made.emplace_back(&rect);
+}
 
 void UiLayout::update(Scene& scene, const Application& app, Stamp& stamp) {
+  std::vector<Ref<UiRect>>& made = madeRects().made;
+  std::vector<Ref<UiRect>>& placing = madeRects().placing;
   if (stamp.screenVersion != app.screenVersion()) {
     stamp.screenVersion = app.screenVersion();
-    g_madeRects.clear();
+    made.clear();
     for (Node* root : scene.roots()) relayoutSubtree(*root);
     return;
   }
   // Each subtree is laid out against its parent as it is now, so the order does not matter:
   // a parent placed later lays its new children out again.
-  g_placing.swap(g_madeRects);
-  for (const Ref<UiRect>& made : g_placing)
-    if (UiRect* rect = made.get(); rect && rect->hasNode()) relayoutSubtree(rect->node());
-  g_placing.clear();
+  placing.swap(made);
+  for (const Ref<UiRect>& handle : placing)
+    if (UiRect* rect = handle.get(); rect && rect->hasNode()) relayoutSubtree(rect->node());
+  placing.clear();
 }
 
 void UiLayout::relayoutSubtree(Node& node) {

@@ -11,6 +11,7 @@
 #include "game/localize/keyword_table.h"
 #include "game/localize/localize_setting.h"
 #include "host/resources.h"
+#include "host/regular_file.h"
 
 namespace {
 
@@ -19,11 +20,9 @@ using game::LocalizeSetting;
 std::filesystem::path tableFile() { return host::defaultAssetRoot() / "Text" / "keywords.csv"; }
 
 std::vector<std::vector<std::string>> tableRows() {
-  const auto text = host::Resources::readFile(tableFile());
-  EXPECT_TRUE(text.has_value()) << tableFile();
+  const std::string text = host::readRegularFile(tableFile(), host::kMaxTextFileBytes);
   std::vector<std::vector<std::string>> rows;
-  if (text)
-    game::KeywordTable::ForEachLine(*text, [&](std::string_view line, std::size_t) {
+  game::KeywordTable::ForEachLine(text, [&](std::string_view line, std::size_t) {
       rows.push_back(game::KeywordTable::SplitRow(line));
       return true;
     });

@@ -9,6 +9,7 @@
 #include "game/localize/localize_setting.h"
 #include "host/log.h"
 #include "localize_fixture.h"
+#include "host/regular_file.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct ConverterScene : SceneRun {
     assets.write("Ui/Badge.json", convertedLabel("Badge", "badge"));
     engine.resources().loadTemplate("Ui/Badge");
   }
-  std::string read(const std::filesystem::path& file) { return *host::Resources::readFile(file); }
+  std::string read(const std::filesystem::path& file) { return host::readRegularFile(file, host::kMaxTextFileBytes); }
 };
 
 TEST(ExportText, WritesTheHeaderThenOneKeyPerConverterSceneFirstThenTemplates) {
@@ -109,9 +110,22 @@ TEST(ImportText, AKeyThatOccursTwiceFailsWithItsLine) {
   EXPECT_NO_THROW(LocalizeSetting::ImportText(run.assets.write("end.csv", "KEY,JP\na\n")));
 }
 
-TEST(ImportText, AMissingFileReachesTheCaller) {
+TEST(ImportText, AFileThatCannotBeReadReachesTheCallerSayingWhatItIs) {
   ConverterScene run;
-  EXPECT_THROW(LocalizeSetting::ImportText(run.assets.path() / "missing.csv"), std::filesystem::filesystem_error);
+  const struct {
+    std::filesystem::path file;
+    const char* reason;
+  } cases[] = {{run.assets.path() / "missing.csv", "no such file"},
+               {run.assets.path(), "it is a folder, not a regular file"},
+               {"/dev/null", "it is a device, not a regular file"}};
+  for (const auto& c : cases) {
+    try {
+      LocalizeSetting::ImportText(c.file);
+      ADD_FAILURE() << c.file << " was read";
+    } catch (const host::FileReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file.string() + "\": " + c.reason), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(ImportText, ReadsBackWhatExportWrote) {

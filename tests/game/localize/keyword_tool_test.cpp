@@ -7,6 +7,7 @@
 #include "app/keyword_tool.h"
 #include "host/resources.h"
 #include "localize_fixture.h"
+#include "host/regular_file.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(KeywordTool, ExportWritesTheSceneAndTemplateKeys) {
   const std::string file = (a.assets.path() / "template.csv").string();
   const auto r = a.run({"--export-keywords", file});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(*host::Resources::readFile(file), "\xEF\xBB\xBFKEY,JP,EN,KO,ZH_CN,ZH_TW,ES,PT\nTitle\nStart\nBadge");
+  EXPECT_EQ(host::readRegularFile(file, host::kMaxTextFileBytes), "\xEF\xBB\xBFKEY,JP,EN,KO,ZH_CN,ZH_TW,ES,PT\nTitle\nStart\nBadge");
   EXPECT_EQ(r.out, file + ": keyword template written\n");
 }
 

@@ -82,18 +82,30 @@ TEST(AutoplayFrameTime, PlacesOnBoardsAndNeverOnTheLaneAtAnySteadyStep) {
 
 TEST(QuitSignal, TerminatedRunSavesItsRecordAndExitsCleanly) {
   test::TempDir data;
+  int logPipe[2];
+  ASSERT_EQ(pipe(logPipe), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     const std::string dir = data.path().string();
-    freopen("/dev/null", "w", stdout);
-    execl(SUSHI_BINARY, SUSHI_BINARY, "--headless", "--autoplay", "--dt", "0.05", "--data-dir", dir.c_str(),
-          static_cast<char*>(nullptr));
+    close(logPipe[0]);
+    dup2(logPipe[1], STDOUT_FILENO);
+    execl(SUSHI_BINARY, SUSHI_BINARY, "--headless", "--autoplay", "--dt", "0.05", "--frames", "100000", "--log",
+          "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Let it play for a while: money is earned in memory between the screens' saves.
-  usleep(1500 * 1000);
+  close(logPipe[1]);
+  // Until the first money is earned: it is in memory only, between the screens' saves.
+  std::string log;
+  char buffer[4096];
+  for (ssize_t n; log.find("GetMoney(") == std::string::npos && (n = read(logPipe[0], buffer, sizeof buffer)) > 0;)
+    log.append(buffer, static_cast<std::size_t>(n));
+  ASSERT_NE(log.find("GetMoney("), std::string::npos) << "the run ended before it earned money:\n" << log;
   kill(child, SIGTERM);
+  // Read on to the end, so that a full pipe never blocks the child's last lines.
+  while (read(logPipe[0], buffer, sizeof buffer) > 0) {
+  }
+  close(logPipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);

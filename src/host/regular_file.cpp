@@ -1,0 +1,77 @@
+#include "host/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+namespace {
+
+using Kind = FileReadError::Kind;
+
+FileReadError systemError(int error) {
+  if (error == ENOENT || error == ENOTDIR) return FileReadError(Kind::Missing, "no such file");
+  return FileReadError(Kind::Unreadable, std::strerror(error));
+}
+
+const char* typeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a special file";
+}
+
+void checkType(const struct stat& info, std::uintmax_t maxBytes) {
+  if (!S_ISREG(info.st_mode))
+    throw FileReadError(Kind::NotRegular, std::string("it is ") + typeName(info.st_mode) + ", not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    throw FileReadError(Kind::TooLarge, "it is larger than " + describeByteLimit(maxBytes));
+}
+
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string describeByteLimit(std::uintmax_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  // Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
+  const FileDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (in.fd < 0) throw systemError(errno);
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) throw systemError(errno);
+  checkType(info, maxBytes);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw systemError(errno);
+    if (n == 0) return text;
+    if (text.size() + static_cast<std::uintmax_t>(n) > maxBytes)
+      throw FileReadError(Kind::TooLarge, "it is larger than " + describeByteLimit(maxBytes));
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) throw systemError(errno);
+  checkType(info, maxBytes);
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// Whole files read by the game (scenes, templates, sprites, sounds, keyword tables, fonts, pointer
+// scripts, shaders), each kind within a stated size. A path that names a folder, a pipe, a socket
+// or a device is refused before anything is read from it: a pipe nobody writes to would hang the
+// start, /dev/zero would never end.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+// Largest file of each kind, in bytes: far beyond what the game ships (its largest scene is some
+// 60 KB, its music 650 KB, the CJK font 19 MB), small enough that a wrong path cannot exhaust memory.
+constexpr std::uintmax_t kMaxSceneFileBytes = 16u << 20;     // scenes and templates (.json)
+constexpr std::uintmax_t kMaxSpriteFileBytes = 16u << 20;    // PNG sprites
+constexpr std::uintmax_t kMaxSoundFileBytes = 64u << 20;     // WAV sounds and music
+constexpr std::uintmax_t kMaxTextFileBytes = 4u << 20;       // keyword tables and other texts
+constexpr std::uintmax_t kMaxFontFileBytes = 128u << 20;     // the UI font collection
+constexpr std::uintmax_t kMaxShaderFileBytes = 1u << 20;     // GLSL sources
+constexpr std::uintmax_t kMaxPointerScriptBytes = 16u << 20;  // hundreds of thousands of events
+
+class FileReadError : public std::runtime_error {
+ public:
+  enum class Kind { Missing, NotRegular, TooLarge, Unreadable };
+  FileReadError(Kind kind, const std::string& reason) : std::runtime_error(reason), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// The whole file. Throws FileReadError whose message is the reason alone ("no such file", "it is
+// a FIFO, not a regular file", "it is larger than 16 MiB"): the caller names the file as its
+// readers know it. A file that grows while it is read is cut off at the bound, not followed.
+std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// The same checks without reading, for files a library opens by name (the font). Throws FileReadError.
+void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// "16 MiB": a limit as the messages and the README give it.
+std::string describeByteLimit(std::uintmax_t bytes);
+
+}  // namespace host
