@@ -1,14 +1,18 @@
 #include "session.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 
 #include "balance_run.h"
+#include "data_folder_lock.h"
 #include "game/component_types.h"
 #include "game/play/auto_player.h"
 #include "host/audio/audio.h"
 #include "host/log.h"
 #include "host/physics/physics.h"
+#include "host/prefs_store.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
 #include "host/render/screenshot.h"
@@ -72,8 +76,23 @@ int runMain(int argc, char** argv) {
   if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
   try {
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
+    const std::filesystem::path dataDir = options.engine.dataDir;
+    const std::optional<DataFolderLock> lock = DataFolderLock::take(dataDir);
+    if (!lock) {
+      std::fprintf(stderr,
+                   "sushi: another game is already running on the data folder %s; close it first (two games "
+                   "on one folder would save over each other's progress)\n",
+                   dataDir.c_str());
+      return 5;
+    }
     Session session(std::move(options));
     session.run();
+    if (!session.engine().prefs().saveBeforeExit()) {
+      std::fprintf(stderr, "sushi: the record could not be saved to %s (see the error above); the progress of this "
+                           "run since the last save is lost\n",
+                   session.engine().prefs().filePath().c_str());
+      return 4;
+    }
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 2;
