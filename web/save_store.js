@@ -9,7 +9,7 @@
 // Tabs of the origin share the record. A tab writes only on top of the generation it read or last
 // wrote itself: when a newer one exists (another tab saved; BroadcastChannel tells at once, and
 // localStorage and the IndexedDB transaction are checked before each write) the tab writes nothing
-// more and reloads the page, at once when it is shown, else as soon as it is shown again.
+// more and reloads the page before the player goes on in it (becomeStale).
 //
 // IndexedDB that fails at load (missing, throws, errors) is tried again; if it still fails, the game
 // plays from the localStorage copy if any, the page says that this visit's progress will not be
@@ -179,17 +179,24 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Another tab saved a newer record: this one's copy must not go out; the page starts over
-    // from the newer record before the player goes on in it.
+    // Another tab saved a newer record: this one's copy must not go out, and the page starts over
+    // from the newer record before the player goes on in it: at the first touch, click or key (which
+    // the game does not see) or when the tab is shown again. An idle tab does not reload by itself:
+    // its own first save would then make the tab in play stale in turn.
     becomeStale: function() {
       if (SaveStore.stale) return;
       SaveStore.stale = true;
       SaveStore.writable = false;
-      const reload = function() {
-        if (document.visibilityState === "visible") location.reload();
+      if (Module.showNotice) Module.showNotice("Your progress was saved in another tab: touch to go on from there.");
+      const reload = function(event) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        location.reload();
       };
-      document.addEventListener("visibilitychange", reload);
-      reload();
+      for (const type of ["pointerdown", "touchstart", "keydown"]) window.addEventListener(type, reload, {capture: true});
+      document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "visible") location.reload();
+      });
     },
 
     // A save is committed in the folder: copy it out, unless this tab's record is not the newest.

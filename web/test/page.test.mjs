@@ -7,10 +7,10 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {mkdtempSync, readFileSync, writeFileSync, rmSync} from "node:fs";
+import {mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
-import {startServer, launchBrowser, openPhonePage, loadGame, sleep} from "./browser.mjs";
+import {startServer, launchBrowser, openPhonePage, loadGame, sleep, readSavedRecord, waitForLog, count} from "./browser.mjs";
 
 const webDir = process.env.SUSHI_WEB_DIR ?? "build-web";
 const nativeBinary = process.env.SUSHI_BINARY ?? "build/sushi";
@@ -72,33 +72,7 @@ async function pageFrame(browser, frames) {
   return png;
 }
 
-// The saved record as IndexedDB holds it (the page's copy of prefs.sqlite3), read with sqlite3.
-async function savedRecord(page) {
-  const bytes = await page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open("/data");
-    open.onerror = () => reject(new Error("no IndexedDB database /data"));
-    open.onsuccess = () => {
-      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/prefs.sqlite3");
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
-  assert.ok(bytes, "prefs.sqlite3 is in IndexedDB");
-  const file = join(scratch, "saved.sqlite3");
-  writeFileSync(file, Buffer.from(bytes));
-  const rows = execFileSync("sqlite3", [file, "select key, value from prefs"], {encoding: "utf8"});
-  return Object.fromEntries(rows.trim().split("\n").map((row) => row.split("|")));
-}
-
-async function waitForLog(log, pattern, timeout) {
-  const start = Date.now();
-  while (!log.some((line) => pattern.test(line))) {
-    if (Date.now() - start > timeout) throw new Error(`no log line ${pattern} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
-
-const count = (log, pattern) => log.filter((line) => pattern.test(line)).length;
+const savedRecord = async (page) => (await readSavedRecord(page, scratch)).rows;
 
 test("the first frame shows the start screen as the desktop build draws it", async (t) => {
   const browser = await launchBrowser();
