@@ -188,10 +188,11 @@ mergeInto(LibraryManager.library, {
       SaveStore.stale = true;
       SaveStore.writable = false;
       if (Module.showNotice) Module.showNotice("Your progress was saved in another tab: touch to go on from there.");
+      // After the event's dispatch: a navigation inside it would leave the input's sender waiting.
       const reload = function(event) {
         event.preventDefault();
         event.stopImmediatePropagation();
-        location.reload();
+        setTimeout(function() { location.reload(); });
       };
       for (const type of ["pointerdown", "touchstart", "keydown"]) window.addEventListener(type, reload, {capture: true});
       document.addEventListener("visibilitychange", function() {

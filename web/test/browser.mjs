@@ -1,8 +1,10 @@
 // Headless Chromium on the built page, served as `make web-play` serves it: what the browser test
 // (page.test.mjs) and the page benchmark (web/bench) share.
 import {spawn, execFileSync} from "node:child_process";
-import {writeFileSync} from "node:fs";
+import {mkdtempSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join} from "node:path";
+import {before, after} from "node:test";
 import puppeteer from "puppeteer-core";
 
 // Debian's chromium, or the browser named by SUSHI_CHROMIUM.
@@ -30,6 +32,22 @@ export async function startServer(dir) {
     server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
   });
   return {url: `http://127.0.0.1:${port}/`, stop: () => server.kill()};
+}
+
+// For a test file: the built page served while its tests run, and a scratch folder of its own;
+// `served.url` once the tests start.
+export function servePageForTests(dir, scratchPrefix) {
+  const served = {scratch: mkdtempSync(join(tmpdir(), scratchPrefix)), url: null};
+  let server;
+  before(async () => {
+    server = await startServer(dir);
+    served.url = server.url;
+  });
+  after(() => {
+    server?.stop();
+    rmSync(served.scratch, {recursive: true, force: true});
+  });
+  return served;
 }
 
 // Software WebGL 2 (SwiftShader), no network of its own, no sandbox only where it cannot run (root).

@@ -29,6 +29,25 @@ struct MasterDataTest : ::testing::Test {
     engine.emplace(c);
   }
   host::PrefsStore& store() { return engine->prefs(); }
+  // A new file holding the record of a player at level 4 with 970 money, `sql` run on it through a
+  // connection of its own (as a hand edit or another version would), then a fresh start on it.
+  void storeRecordAndEdit(const std::string& sql) {
+    engine.reset();
+    std::filesystem::remove_all(data.path() / "prefs.sqlite3");
+    {
+      host::PrefsStore record(data.path());
+      record.setInt("vibration", 0);
+      record.setInt("level", 4);
+      record.setInt("money", 970);
+      record.setInt("playNum", 9);
+      record.setString("startDateTime", "2026/01/02 03:04:05");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    restart();
+  }
   test::TempDir assets, data;
   std::optional<host::Engine> engine;
 };
@@ -76,23 +95,7 @@ TEST_F(MasterDataTest, CheckFindsARecordByAnyOfItsKeys) {
 TEST_F(MasterDataTest, RowMissingLoadsTheRestWithOneErrorLineNamingTheKey) {
   for (const char* missing : {"vibration", "level", "money", "playNum", "startDateTime"}) {
     SCOPED_TRACE(missing);
-    engine.reset();
-    std::filesystem::remove_all(data.path() / "prefs.sqlite3");
-    {
-      host::PrefsStore record(data.path());
-      record.setInt("vibration", 0);
-      record.setInt("level", 4);
-      record.setInt("money", 970);
-      record.setInt("playNum", 9);
-      record.setString("startDateTime", "2026/01/02 03:04:05");
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, ("DELETE FROM prefs WHERE key = '" + std::string(missing) + "'").c_str(), nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    restart();
+    ASSERT_NO_FATAL_FAILURE(storeRecordAndEdit("DELETE FROM prefs WHERE key = '" + std::string(missing) + "'"));
     MasterData::ResetToDefaults();
     const auto defaultStart = MasterData::PlayerClass::startDateTime;
 
@@ -196,21 +199,8 @@ TEST_F(MasterDataTest, CountersOutOfRangeOrOfAnotherTypeLoadAsTheirLeastWithAnEr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
-    engine.reset();
-    {
-      host::PrefsStore record(data.path());
-      record.setInt("vibration", 0);
-      record.setInt("level", 4);
-      record.setInt("money", 970);
-      record.setInt("playNum", 9);
-      record.setString("startDateTime", "2026/01/02 03:04:05");
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = '" + c.key + "'";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    restart();
+    ASSERT_NO_FATAL_FAILURE(
+        storeRecordAndEdit(std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = '" + c.key + "'"));
 
     host::LogCapture capture;
     ASSERT_TRUE(MasterData::DataCheck());
