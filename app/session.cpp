@@ -15,11 +15,10 @@
 #include "host/prefs_store.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
-#include "host/render/screenshot.h"
-#include "host/scene_data_error.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
 #include "quit_signals.h"
+#include "run_error.h"
 #include "platform/platform_sdks.h"
 
 namespace app {
@@ -66,50 +65,35 @@ int runMain(int argc, char** argv) {
     options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText().c_str());
-    return 2;
+    return static_cast<int>(ExitCode::BadRequest);
   }
   if (options.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
-  if (options.balance) return runBalance(options);
-  if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
-  try {
+  return runReportingErrors([&] {
+    if (options.balance) return runBalance(options);
+    if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     const std::filesystem::path dataDir = options.engine.dataDir;
     const std::optional<DataFolderLock> lock = DataFolderLock::take(dataDir);
     if (!lock) {
-      std::fprintf(stderr,
-                   "sushi: another game is already running on the data folder %s; close it first (two games "
-                   "on one folder would save over each other's progress)\n",
-                   dataDir.c_str());
-      return 5;
+      printRunError({ExitCode::DataFolderInUse,
+                     "another game is already running on the data folder " + dataDir.string() +
+                         "; close it first (two games on one folder would save over each other's progress)"});
+      return static_cast<int>(ExitCode::DataFolderInUse);
     }
     Session session(std::move(options));
     session.run();
     if (!session.engine().prefs().saveBeforeExit()) {
-      std::fprintf(stderr, "sushi: the record could not be saved to %s (see the error above); the progress of this "
-                           "run since the last save is lost\n",
-                   session.engine().prefs().filePath().c_str());
-      return 4;
+      printRunError({ExitCode::RecordNotSaved, "the record could not be saved to " +
+                                                   session.engine().prefs().filePath().string() +
+                                                   " (see the error above); the progress of this run since the "
+                                                   "last save is lost"});
+      return static_cast<int>(ExitCode::RecordNotSaved);
     }
-  } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::SceneDataError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  } catch (const host::ScreenshotError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::WindowError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 3;
-  } catch (const host::FontError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+    return static_cast<int>(ExitCode::Ok);
+  });
 }
 
 }  // namespace app

@@ -27,9 +27,7 @@ class Session {
   std::unique_ptr<host::Engine> engine_;
 };
 
-// The whole program: parse, run, exit codes (0 fine, 1 broken data, 2 bad command line, or a file
-// it names that cannot be read or written, 3 no window or the display went away, 4 the record could
-// not be saved at the end, 5 another game runs on the same data folder).
+// The whole program: parse, run, and the exit code of app::ExitCode (run_error.h).
 int runMain(int argc, char** argv);
 
 }  // namespace app

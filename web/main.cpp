@@ -17,6 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/page_flags.h"
+#include "app/run_error.h"
 #include "app/session.h"
 #include "browser_save.h"
 #include "browser_vibrator.h"
@@ -24,8 +25,6 @@
 #include "host/prefs_store.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/window_module.h"
-#include "host/scene_data_error.h"
-#include "host/ui/font_library.h"
 #include "platform/platform_sdks.h"
 
 namespace {
@@ -63,7 +62,7 @@ namespace {
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-void runAnimationFrame() {
+void runEngineFrame() {
   host::Engine& engine = g_run.session->engine();
   const host::Clock& clock = engine.clock();
   ++g_run.animationFrames;
@@ -81,6 +80,23 @@ void runAnimationFrame() {
     emscripten_cancel_main_loop();
     engine.notifyQuit();
     engine.prefs().save();
+  }
+}
+
+// The page shows what stopped the game; the message also goes to the console.
+void fail(const std::string& message) {
+  std::fprintf(stderr, "sushi: %s\n", message.c_str());
+  EM_ASM({ if (Module.showError) Module.showError(UTF8ToString($0)); }, message.c_str());
+}
+
+// What a frame throws (a template that breaks when instanced, memory run out) stops the loop and
+// is shown, instead of an exception escaping into the browser's callback.
+void runAnimationFrame() {
+  try {
+    runEngineFrame();
+  } catch (...) {
+    emscripten_cancel_main_loop();
+    fail(app::describeCurrentError().message);
   }
 }
 
@@ -116,12 +132,6 @@ void start() {
   emscripten_set_main_loop(runAnimationFrame, 0, false);
 }
 
-// The page shows what stopped the game; the message also goes to the console.
-void fail(const std::string& message) {
-  std::fprintf(stderr, "sushi: %s\n", message.c_str());
-  EM_ASM({ if (Module.showError) Module.showError(UTF8ToString($0)); }, message.c_str());
-}
-
 }  // namespace
 
 extern "C" {
@@ -129,14 +139,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sushi_start() {
   try {
     start();
-  } catch (const app::CommandLineError& e) {
-    fail(e.what());
-  } catch (const host::SceneDataError& e) {
-    fail(e.what());
-  } catch (const host::WindowError& e) {
-    fail(e.what());
-  } catch (const host::FontError& e) {
-    fail(e.what());
+  } catch (...) {
+    fail(app::describeCurrentError().message);
   }
 }
 
