@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 constexpr std::array<std::string_view, 10> kPageFlags = {"--log",  "--log-frames", "--seed", "--autoplay",
-                                                         "--skill", "--mute",      "--frames", "--dt",
+                                                         "--skill", "--mute", "--frames", "--dt",
                                                          "--system-language", "--set"};
 // Scene fields a --set from the address may not reach: they erase or rewrite the saved record.
 constexpr std::array<std::string_view, 1> kRecordFields = {"GameSetting.Test.cleanData"};
@@ -30,7 +30,8 @@ bool touchesRecord(const std::string& assignment) {
 
 void checkPageFlags(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const auto flag = std::find_if(flagTable().begin(), flagTable().end(), [&](const Flag& f) { return f.name == args[i]; });
+    const auto flag =
+        std::find_if(flagTable().begin(), flagTable().end(), [&](const Flag& f) { return f.name == args[i]; });
     if (flag == flagTable().end()) return;
     if (flag->name == "--data-dir")
       throw CommandLineError("?args=: --data-dir is not taken from the page's address: it could change or erase "

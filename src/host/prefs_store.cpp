@@ -155,8 +155,9 @@ void inTransaction(sqlite3* db, Body&& body) {
 // Creates the table in a new (empty) database; refuses a database that holds anything else,
 // since writing our table into someone else's file, or through a table of the wrong shape, would
 // either mix records or lose values. What a newer version of the game may add beside our table
-// and its two columns (more columns, tables, views) is kept and left alone. Runs inside a write transaction, so a second process creating
-// the same new file waits for this one instead of finding a table appear between check and create.
+// and its two columns (more columns, tables, views) is kept and left alone. Runs inside a write
+// transaction, so a second process creating the same new file waits for this one instead of
+// finding a table appear between check and create.
 void checkOrCreateSchema(sqlite3* db) {
   struct Column {
     std::string name;
@@ -189,7 +190,8 @@ void checkOrCreateSchema(sqlite3* db) {
   const auto key = columns.find("key");
   const auto value = columns.find("value");
   // The upsert names `key` as the conflict target: it must be the whole primary key.
-  const bool keyAlone = std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.second.primaryKey; }) == 1;
+  const bool keyAlone =
+      std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.second.primaryKey; }) == 1;
   const bool usable = key != columns.end() && key->second.primaryKey && keyAlone &&
                       key->second.type == "TEXT" && value != columns.end() && !value->second.primaryKey &&
                       value->second.type.empty();

@@ -128,9 +128,10 @@ TEST(RecordKeeping, SecondGameOnTheSameDataFolderIsRefused) {
   first.sendSignal(SIGTERM);
   EXPECT_EQ(first.waitAtMost(20s).code, 0);
   // The first game's progress is what the folder holds, and the folder is free again.
-  EXPECT_GE(std::stoi(readRecord(file).at("playNum")), 40);
-  const test::ProcessEnd third = test::runSushi(w.headless({"--frames", "10"}), w.root.path() / "third.txt");
-  EXPECT_TRUE(third.exited && third.code == 0) << third.describe() << "\n" << test::readText(w.root.path() / "third.txt");
+  EXPECT_GT(std::stoi(readRecord(file).at("playNum")), 40);
+  const auto thirdOutput = w.root.path() / "third.txt";
+  const test::ProcessEnd third = test::runSushi(w.headless({"--frames", "10"}), thirdOutput);
+  EXPECT_TRUE(third.exited && third.code == 0) << third.describe() << "\n" << test::readText(thirdOutput);
 }
 
 // The X server ends under a windowed run that is playing: the game saves what it earned, says why
