@@ -449,7 +449,8 @@ void PrefsStore::Impl::fail(const StoreFailure& failure) {
   if (problem == lastReported) return;
   lastReported = problem;
   Log::error("prefs: cannot " + std::string(fileRead ? "store settings in" : "read the saved record in") +
-             " folder " + folder.string() + " (" + failure.reason + "); keeping them in memory, and trying again");
+             " folder " + folder.string() + " (" + failure.reason +
+             "); keeping the settings in memory, and trying again");
 }
 
 PrefsStore::PrefsStore(std::filesystem::path dataDir) : impl_(std::make_unique<Impl>()) {

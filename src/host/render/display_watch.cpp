@@ -14,6 +14,7 @@
 #include "host/prefs_store.h"
 
 // Last: Xlib's headers define macros (None, Status, Bool) that our headers use as names.
+#include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace host {

@@ -9,9 +9,7 @@
 // X11 only: other video drivers (offscreen, the browser) have no connection to lose, and SDL's
 // Wayland driver reports a lost compositor as a quit request, which ends the run the normal way.
 
-#include <SDL.h>
-
-#include <memory>
+struct SDL_Window;
 
 namespace host {
 
