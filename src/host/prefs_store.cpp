@@ -88,9 +88,7 @@ void check(sqlite3* db, int resultCode, std::string_view action) {
                             primaryCode == SQLITE_READONLY || primaryCode == SQLITE_IOERR ||
                             primaryCode == SQLITE_FULL || primaryCode == SQLITE_BUSY ||
                             primaryCode == SQLITE_LOCKED || primaryCode == SQLITE_NOMEM ||
-                            primaryCode == SQLITE_AUTH || primaryCode == SQLITE_NOLFS ||
-                            // A newer version's table may add a constraint this one does not fill.
-                            primaryCode == SQLITE_CONSTRAINT;
+                            primaryCode == SQLITE_AUTH || primaryCode == SQLITE_NOLFS;
   const FailureKind kind = surroundings ? FailureKind::Unusable : FailureKind::Damaged;
   const std::string cause = describe(db, resultCode);
   throw StoreFailure{kind, std::string(action) + ": " + cause, cause};
