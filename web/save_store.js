@@ -222,7 +222,9 @@ mergeInto(LibraryManager.library, {
         request.onsuccess = function() {
           const db = request.result;
           if (!db.objectStoreNames.contains("FILE_DATA")) {
+            // Made just now by the open: no earlier version saved here.
             db.close();
+            indexedDB.deleteDatabase("/data");
             return resolve(null);
           }
           const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/prefs.sqlite3");

@@ -20,13 +20,18 @@ const scratch = served.scratch;
 const seeded = {vibration: "0", level: "6", money: "54321", playNum: "40", startDateTime: "2026/01/02 03:04:05"};
 const seededGeneration = 5;
 
-// Puts the seeded record into IndexedDB as the page stores it, from a page of the origin that
-// does not start the game (its address carries a flag the page refuses).
-async function seedRecord(page) {
+// The seeded record as a prefs.sqlite3 file's bytes.
+function seedFile() {
   const file = join(scratch, "seed.sqlite3");
   rmSync(file, {force: true});
   const rows = Object.entries(seeded).map(([key, value]) => `('${key}', ${/^\d+$/.test(value) ? value : `'${value}'`})`);
   execFileSync("sqlite3", [file, `CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES ${rows.join(", ")}`]);
+  return readFileSync(file);
+}
+
+// Puts the seeded record into IndexedDB as the page stores it, from a page of the origin that
+// does not start the game (its address carries a flag the page refuses).
+async function seedRecord(page) {
   await page.goto(served.url + "index.html?args=--data-dir%20elsewhere", {waitUntil: "load"});
   await page.evaluate((where, bytes, generation) => new Promise((resolve, reject) => {
     const open = indexedDB.open(where.name, 1);
@@ -41,7 +46,7 @@ async function seedRecord(page) {
       transaction.onerror = () => reject(transaction.error);
     };
     open.onerror = () => reject(open.error);
-  }), saveDatabase, Array.from(readFileSync(file)), seededGeneration);
+  }), saveDatabase, Array.from(seedFile()), seededGeneration);
 }
 
 const kPrices = {Roll: 100, Egg: 120, Mackerel: 150, Shrimp: 200, Gunkan: 300, Tuna: 500};
@@ -194,6 +199,32 @@ test("without IndexedDB the game plays, the page says the visit is not kept, and
   assert.deepEqual(record.rows, seeded);
   assert.equal(errors.length, 1, errors.join("\n"));
   assert.match(errors[0], /could not be read from IndexedDB/);
+}));
+
+test("a record saved by the page's earlier versions (IndexedDB \"/data\") is read when there is no other", () => inBrowser(async (browser) => {
+  const setup = await browser.newPage();
+  await setup.goto(served.url + "index.html?args=--data-dir%20elsewhere", {waitUntil: "load"});
+  await setup.evaluate((bytes) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data", 21);
+    open.onupgradeneeded = () => open.result.createObjectStore("FILE_DATA");
+    open.onsuccess = () => {
+      const transaction = open.result.transaction("FILE_DATA", "readwrite");
+      transaction.objectStore("FILE_DATA").put({timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes)},
+                                               "/data/prefs.sqlite3");
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+    open.onerror = () => reject(open.error);
+  }), Array.from(seedFile()));
+  const {page, log, errors} = await openPhonePage(browser);
+  await loadGame(page, served.url + "index.html?args=--log");
+  await waitForLog(log, /^StartProcess$/, 10000);
+  const record = await waitForSavedRecord(setup, scratch, (r) => r.generation > 0);
+  assert.deepEqual(progress(record.rows), progress(seeded));
+  assert.deepEqual(errors, [], "console errors");
 }));
 
 test("?args= refuses the flags that could change or erase the record, with a message", () => inBrowser(async (browser) => {
