@@ -23,7 +23,7 @@ TEST(PageFlags, TakesThePlayersAndTestersFlagsAndRefusesTheRest) {
       {{"--system-language", "--data-dir"}, ""},
       // Unknown flags and missing values are the parser's to report.
       {{"--log", "--no-such-flag", "--data-dir", "x"}, ""},
-      {{"--data-dir", "/tmp"}, "--data-dir is not taken from the page's address: it could change or erase"},
+      {{"--data-dir", "elsewhere"}, "--data-dir is not taken from the page's address: it could change or erase"},
       {{"--log", "--set", "GameSetting.Test.cleanData=false"}, "--set GameSetting.Test.cleanData is not taken"},
       {{"--set", "GameSetting.Test.cleanData"}, "--set GameSetting.Test.cleanData is not taken"},
       {{"--input", "moves.txt"}, "--input is not one of the flags the page takes (--log, "},

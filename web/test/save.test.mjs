@@ -232,7 +232,7 @@ test("?args= refuses the flags that could change or erase the record, with a mes
   await seedRecord(setup);
   const {page} = await openPhonePage(browser);
   for (const [args, said] of [["--set%20GameSetting.Test.cleanData=true", /GameSetting\.Test\.cleanData .*erases the saved progress/],
-                              ["--log%20--data-dir%20%2Ftmp", /--data-dir .*could change or erase the saved progress/],
+                              ["--log%20--data-dir%20elsewhere", /--data-dir .*could change or erase the saved progress/],
                               ["--input%20x.txt", /--input is not one of the flags the page takes/]]) {
     await page.goto(served.url + "index.html?args=" + args, {waitUntil: "load"});
     await page.waitForFunction(() => document.getElementById("overlay").className === "error", {timeout: 30000});
