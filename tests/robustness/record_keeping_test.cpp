@@ -116,7 +116,8 @@ TEST(RecordKeeping, SecondGameOnTheSameDataFolderIsRefused) {
   writeRecord(file);
   const auto firstOutput = w.root.path() / "first.txt";
   test::SushiProcess first(w.headless({"--log", "--frames", "100000000"}), firstOutput);
-  ASSERT_TRUE(waitForText(firstOutput, "StartProcess", 20s)) << test::readText(firstOutput);
+  // Past the start of a play, so that the first game's record is ahead of the one it read.
+  ASSERT_TRUE(waitForText(firstOutput, "PlayProcess", 30s)) << test::readText(firstOutput);
 
   const auto secondOutput = w.root.path() / "second.txt";
   const test::ProcessEnd second = test::runSushi(w.headless({"--frames", "10"}), secondOutput);
