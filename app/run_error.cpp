@@ -6,12 +6,16 @@
 #include <system_error>
 
 #include "command_line.h"
+#include "host/render/display_watch.h"
 #include "host/render/screenshot.h"
 #include "host/render/window_module.h"
 #include "host/scene_data_error.h"
 #include "host/ui/font_library.h"
 
 namespace app {
+
+// The display watch lives in the host, below this mapping, and ends the process itself.
+static_assert(host::kDisplayLostExitCode == static_cast<int>(ExitCode::NoWindow));
 
 RunError describeCurrentError() {
   try {

@@ -13,7 +13,10 @@ enum class ExitCode : int {
   Ok = 0,
   BrokenData = 1,   // a scene, template, asset or table that is broken; a run that ran out of memory
   BadRequest = 2,   // the command line, or a file it names that cannot be read or written
-  NoWindow = 3,     // no window or GL context could be made
+  NoWindow = 3,     // no window or GL context could be made, or the display went away during the run
+                    // (host/render/display_watch.h ends the process with it, after saving the record)
+  RecordNotSaved = 4,   // the record could not be saved at the end of the run
+  DataFolderInUse = 5,  // another game runs on the same data folder (app/data_folder_lock.h)
 };
 
 struct RunError {

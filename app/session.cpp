@@ -1,14 +1,18 @@
 #include "session.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 
 #include "balance_run.h"
+#include "data_folder_lock.h"
 #include "game/component_types.h"
 #include "game/play/auto_player.h"
 #include "host/audio/audio.h"
 #include "host/log.h"
 #include "host/physics/physics.h"
+#include "host/prefs_store.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
 #include "host/scene_loader.h"
@@ -83,8 +87,23 @@ int runMain(int argc, char** argv) {
     if (options.balance) return runBalance(options);
     if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
+    const std::filesystem::path dataDir = options.engine.dataDir;
+    const std::optional<DataFolderLock> lock = DataFolderLock::take(dataDir);
+    if (!lock) {
+      printRunError({ExitCode::DataFolderInUse,
+                     "another game is already running on the data folder " + dataDir.string() +
+                         "; close it first (two games on one folder would save over each other's progress)"});
+      return static_cast<int>(ExitCode::DataFolderInUse);
+    }
     Session session(std::move(options));
     session.run();
+    if (!session.engine().prefs().saveBeforeExit()) {
+      printRunError({ExitCode::RecordNotSaved, "the record could not be saved to " +
+                                                   session.engine().prefs().filePath().string() +
+                                                   " (see the error above); the progress of this run since the "
+                                                   "last save is lost"});
+      return static_cast<int>(ExitCode::RecordNotSaved);
+    }
     return static_cast<int>(ExitCode::Ok);
   });
 }

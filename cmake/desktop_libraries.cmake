@@ -10,6 +10,7 @@ find_package(Freetype REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
+find_package(X11 REQUIRED)  # the display watch takes Xlib's fatal-error handler
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(SUSHI_STB_INCLUDE /usr/include/stb)

@@ -1,8 +1,9 @@
 // The browser build's entry point. The page (web/shell.html) passes the game's command-line flags
 // from its address (`?args=--log`) as the program's arguments.
 //
-// The browser owns the loop: main() only mounts the data folder and returns; once IndexedDB has
-// been read into it, the session starts and every animation frame may run one engine frame.
+// The browser owns the loop: main() only opens the save folder and returns; once the stored record
+// has been read into it (web/browser_save.h), the session starts and every animation frame may run
+// one engine frame.
 // Nothing here blocks: a frame that is not due yet simply waits for the next animation frame.
 
 #include <emscripten.h>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/page_flags.h"
 #include "app/run_error.h"
 #include "app/session.h"
+#include "browser_save.h"
 #include "browser_vibrator.h"
 #include "host/engine.h"
 #include "host/prefs_store.h"
@@ -29,7 +32,7 @@ namespace {
 // Where web/page.cmake packs the assets and the font subset (web/subset-fonts).
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kFontFile = "/fonts/NotoSansCJK-Subset.ttc";
-// IndexedDB-backed (IDBFS) folder of prefs.sqlite3.
+// The in-memory folder of prefs.sqlite3, kept in the browser's storage by web/browser_save.h.
 constexpr const char* kDataDir = "/data";
 // Animation frames arrive with a millisecond or two of jitter around the display's refresh; a
 // frame may start this much before its slot on the target frame rate's grid.
@@ -46,37 +49,6 @@ struct WebRun {
 WebRun g_run;
 
 }  // namespace
-
-// The data folder lives in memory and is copied to and from IndexedDB whole. Copies never overlap:
-// a flush asked for while one runs is done once that one ends.
-EM_JS(void, mountDataFolder, (const char* path), {
-  const folder = UTF8ToString(path);
-  FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, function(error) {
-    if (error) console.error("sushi: saved progress could not be read from IndexedDB (" + error + "); this visit starts afresh");
-    Module["_sushi_start"]();
-  });
-});
-
-EM_JS(void, flushDataFolder, (), {
-  const state = Module.dataFlush || (Module.dataFlush = {running: false, again: false});
-  if (state.running) {
-    state.again = true;
-    return;
-  }
-  state.running = true;
-  FS.syncfs(false, function done(error) {
-    if (error) console.error("sushi: saving progress to IndexedDB failed (" + error + ")");
-    if (state.again) {
-      state.again = false;
-      FS.syncfs(false, done);
-      return;
-    }
-    state.running = false;
-    if (Module.onDataFlushed) Module.onDataFlushed();
-  });
-});
 
 // A hidden page may be frozen or closed without any further event.
 EM_JS(void, watchPageVisibility, (), {
@@ -128,10 +100,12 @@ void runAnimationFrame() {
   }
 }
 
-// Flags from the address, then what only the browser decides: a window over the page's canvas
-// whose size the page sets (in CSS pixels), the packed assets and font, the IndexedDB folder. The
-// platform kind stays the host's desktop kind, the one that is neither phone.
+// Flags from the address (only those app/page_flags.h lets through), then what only the browser
+// decides: a window over the page's canvas whose size the page sets (in CSS pixels), the packed
+// assets and font, the save folder. The platform kind stays the host's desktop kind, the one that
+// is neither phone.
 app::RunOptions browserRunOptions() {
+  app::checkPageFlags(g_run.args);
   app::RunOptions options = app::parseCommandLine(g_run.args);
   if (options.engine.mode != host::RunMode::Windowed)
     throw app::CommandLineError("--headless and --offscreen: the browser build always draws into the page");
@@ -152,7 +126,7 @@ void start() {
   g_run.session = std::make_unique<app::Session>(std::move(options));
   host::Engine& engine = g_run.session->engine();
   if (auto* window = engine.findModule<host::WindowModule>()) window->leavePacingToCaller();
-  engine.prefs().setAfterSave(flushDataFolder);
+  engine.prefs().setAfterSave(web::copyOutSave);
   platform::PlatformSdks::current().replaceVibrator(std::make_unique<web::BrowserVibrator>());
   watchPageVisibility();
   emscripten_set_main_loop(runAnimationFrame, 0, false);
@@ -170,9 +144,8 @@ EMSCRIPTEN_KEEPALIVE void sushi_start() {
   }
 }
 
-// A page hidden or left is the game going to the background: what it holds unsaved goes to the
-// file, and the folder to IndexedDB (a save with nothing new still flushes, in case an earlier
-// copy was cut short).
+// A page hidden or left is the game going to the background: what it holds unsaved is saved, and
+// the save goes to localStorage before the page may be torn down.
 EMSCRIPTEN_KEEPALIVE void sushi_page_visible(int visible) {
   if (!g_run.session || g_run.hidden == !visible) return;
   g_run.hidden = !visible;
@@ -180,7 +153,6 @@ EMSCRIPTEN_KEEPALIVE void sushi_page_visible(int visible) {
   engine.notifyBackground(g_run.hidden);
   if (!g_run.hidden) return;
   engine.prefs().save();
-  flushDataFolder();
 }
 
 // For the page's benchmark (web/bench): frames run so far and the engine's time in them.
@@ -196,6 +168,6 @@ EMSCRIPTEN_KEEPALIVE double sushi_frame_seconds() {
 int main(int argc, char** argv) {
   g_run.args.assign(argv + 1, argv + argc);
   setenv("SUSHI_FONT", kFontFile, 1);
-  mountDataFolder(kDataDir);
+  web::openSaveFolder(kDataDir, sushi_start);
   return 0;
 }

@@ -12,7 +12,7 @@ add_custom_command(OUTPUT "${web_font}"
 add_custom_target(sushi_web_font DEPENDS "${web_font}")
 
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-add_executable(sushi web/main.cpp)
+add_executable(sushi web/main.cpp web/browser_save.cpp)
 add_dependencies(sushi sushi_web_font)
 target_compile_options(sushi PRIVATE ${SUSHI_WARNINGS})
 target_include_directories(sushi PRIVATE ${CMAKE_SOURCE_DIR}/web)
@@ -25,11 +25,12 @@ target_link_libraries(sushi PRIVATE sushi_app SDL2_mixer::SDL2_mixer)
 target_link_options(sushi PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-audio-functions.json"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
   "--js-library=${CMAKE_SOURCE_DIR}/web/page_library.js"
+  "--js-library=${CMAKE_SOURCE_DIR}/web/save_store.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=${web_font}@/fonts/NotoSansCJK-Subset.ttc")
 set_property(TARGET sushi APPEND PROPERTY LINK_DEPENDS ${web_assets} "${web_font}"
-             "${CMAKE_SOURCE_DIR}/web/page_library.js"
+             "${CMAKE_SOURCE_DIR}/web/page_library.js" "${CMAKE_SOURCE_DIR}/web/save_store.js"
              "${CMAKE_SOURCE_DIR}/web/sdl-audio-functions.json")
 configure_file("${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)

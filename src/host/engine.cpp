@@ -104,9 +104,10 @@ void Engine::runFrame(float realSeconds) {
   SequenceScheduler& scheduler = sequences_;
   Log::setFrame(clock_.frameCount());
 
-  // 1. Platform events.
+  // 1. Platform events, and another try of a store that waits for its file.
   input_.beginFrame();
   for (auto& m : modules_) m->pollEvents(*this);
+  prefs_->poll();
 
   // 2. Clock.
   const bool fixed = config_.fixedDelta.has_value();

@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -18,9 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long an open or a save waits for another process (a second game, a developer's sqlite3
-// shell) to release its lock before this attempt fails; the next save tries again.
-constexpr int kBusyTimeoutMs = 2000;
+using SteadyClock = std::chrono::steady_clock;
+
+// How long an open or a save waits for another process (a developer's sqlite3 shell, a backup) to
+// release its lock: a frame's worth at 60 frames a second, so a lock never freezes the game. An
+// attempt that meets a longer lock fails and is tried again by poll().
+constexpr int kFrameWaitMs = 15;
+// poll()'s tries do not wait at all: they run between frames, and the next try is soon.
+constexpr int kNoWaitMs = 0;
+constexpr auto kRetryInterval = std::chrono::milliseconds(250);
+// The save before the process ends may wait longer: no frame is drawn any more.
+constexpr auto kFinalPatience = std::chrono::seconds(2);
+constexpr auto kFinalRetryInterval = std::chrono::milliseconds(50);
 
 // `value` has no declared type on purpose: a column without affinity stores integers as INTEGER
 // and texts as TEXT exactly as bound, where a TEXT or NUMERIC column would convert one into the other.
@@ -54,6 +66,9 @@ enum class FailureKind { Damaged, Unusable };
 struct StoreFailure {
   FailureKind kind;
   std::string reason;
+  // SQLite's message without the step that met it: a lock that lasts fails the open, the read and
+  // the write in turn, and is still one problem.
+  std::string cause = {};
 };
 
 std::string describe(sqlite3* db, int resultCode) {
@@ -75,7 +90,8 @@ void check(sqlite3* db, int resultCode, std::string_view action) {
                             primaryCode == SQLITE_LOCKED || primaryCode == SQLITE_NOMEM ||
                             primaryCode == SQLITE_AUTH || primaryCode == SQLITE_NOLFS;
   const FailureKind kind = surroundings ? FailureKind::Unusable : FailureKind::Damaged;
-  throw StoreFailure{kind, std::string(action) + ": " + describe(db, resultCode)};
+  const std::string cause = describe(db, resultCode);
+  throw StoreFailure{kind, std::string(action) + ": " + cause, cause};
 }
 
 Statement prepare(sqlite3* db, std::string_view sql) {
@@ -136,8 +152,10 @@ void inTransaction(sqlite3* db, Body&& body) {
 
 // Creates the table in a new (empty) database; refuses a database that holds anything else,
 // since writing our table into someone else's file, or through a table of the wrong shape, would
-// either mix records or lose values. Runs inside a write transaction, so a second process creating
-// the same new file waits for this one instead of finding a table appear between check and create.
+// either mix records or lose values. What a newer version of the game may add beside our table
+// and its two columns (more columns, tables, views) is kept and left alone. Runs inside a write
+// transaction, so a second process creating the same new file waits for this one instead of
+// finding a table appear between check and create.
 void checkOrCreateSchema(sqlite3* db) {
   struct Column {
     std::string name;
@@ -169,7 +187,10 @@ void checkOrCreateSchema(sqlite3* db) {
 
   const auto key = columns.find("key");
   const auto value = columns.find("value");
-  const bool usable = columns.size() == 2 && key != columns.end() && key->second.primaryKey &&
+  // The upsert names `key` as the conflict target: it must be the whole primary key.
+  const bool keyAlone =
+      std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.second.primaryKey; }) == 1;
+  const bool usable = key != columns.end() && key->second.primaryKey && keyAlone &&
                       key->second.type == "TEXT" && value != columns.end() && !value->second.primaryKey &&
                       value->second.type.empty();
   if (!usable) throw StoreFailure{FailureKind::Damaged, "the prefs table has an unexpected shape"};
@@ -179,13 +200,13 @@ void checkOrCreateSchema(sqlite3* db) {
 // crash) and, with synchronous=FULL, durable once COMMIT returns. WAL would be just as safe, but
 // our writes are a handful of rows, so its speed buys nothing, while DELETE leaves a single file
 // at rest that is easy to inspect, copy or move aside, and needs no shared-memory file.
-Database openDatabase(const fs::path& file) {
+Database openDatabase(const fs::path& file, int waitMs) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database db(raw);
   check(db.get(), rc, "open");
   sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), waitMs);
   exec(db.get(), "PRAGMA journal_mode=DELETE", "read");
   exec(db.get(), "PRAGMA synchronous=FULL", "read");
   verifyIntegrity(db.get());
@@ -304,28 +325,36 @@ struct PrefsStore::Impl {
   bool dirty = false;
   // deleteAll() since then: rows the mirror no longer has must go from the file too.
   bool clearFirst = false;
-  // The mirror started from the file's rows (or the file was new or replaced). A store that could
-  // not read its file at open never writes over a record found there later: the game decided it
-  // was a first run without seeing it.
+  // The mirror holds the file's rows (or the file was new or replaced). Until then no save writes:
+  // the file may hold a record the game has not seen (a lock at start-up), which is read first.
   bool fileRead = false;
-  bool otherRecordFound = false;
+  // Times the file's record was read after the open had to go without it.
+  std::uint32_t lateReads = 0;
+  SteadyClock::time_point lastTry{};
   // The reason last reported, so a fault that lasts over many saves is one line.
   std::string lastReported;
   std::function<void()> afterSave;
+  std::function<void()> onLateRecord;
 
   void open();
   void write(std::string_view key, Value value);
-  void save();
+  // One attempt, waiting at most waitMs for another process's lock.
+  void save(int waitMs);
+  // Something failed and waits for another try: the file's record, or values not yet in it.
+  bool waiting() const { return !folder.empty() && !db && (!fileRead || dirty); }
   // A working connection, creating the folder and the file, and replacing a damaged file by an
   // empty one. Throws StoreFailure (Unusable) when the file cannot be reached.
-  void connect();
+  void connect(int waitMs);
+  // Reads the record of a file that could not be read at the open. Its rows win over what the
+  // session wrote meanwhile (the game took the run for a first one); keys the file lacks stay.
+  void readLate();
   void replaceDamaged(const StoreFailure& damage);
   void fail(const StoreFailure& failure);
 };
 
 void PrefsStore::Impl::open() {
   try {
-    connect();
+    connect(kFrameWaitMs);
     values = loadValues(db.get());
     fileRead = true;
   } catch (const StoreFailure& failure) {
@@ -342,17 +371,30 @@ void PrefsStore::Impl::write(std::string_view key, Value value) {
   dirty = true;
 }
 
-void PrefsStore::Impl::connect() {
+void PrefsStore::Impl::connect(int waitMs) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) throw StoreFailure{FailureKind::Unusable, "cannot create it: " + error.message()};
   try {
-    db = openDatabase(file);
+    db = openDatabase(file, waitMs);
   } catch (const StoreFailure& failure) {
     db.reset();
     if (failure.kind == FailureKind::Unusable) throw;
     replaceDamaged(failure);
   }
+}
+
+void PrefsStore::Impl::readLate() {
+  Mirror stored = loadValues(db.get());
+  fileRead = true;
+  // An erase asked for meanwhile (deleteAll) still erases; a file without rows is a first run.
+  if (clearFirst || stored.empty()) return;
+  for (auto& [key, value] : stored) values.insert_or_assign(key, std::move(value));
+  ++lateReads;
+  lastReported.clear();
+  Log::error("prefs: read the saved record in " + file.string() +
+             " now that it can be reached; the game goes on from it");
+  if (onLateRecord) onLateRecord();
 }
 
 void PrefsStore::Impl::replaceDamaged(const StoreFailure& damage) {
@@ -361,7 +403,7 @@ void PrefsStore::Impl::replaceDamaged(const StoreFailure& damage) {
   Log::error("prefs: " + file.string() + " was damaged (" + damage.reason + "); moved it to " + keptAt.string() +
              (values.empty() ? " and started with empty settings" : " and wrote the current settings anew"));
   try {
-    db = openDatabase(file);
+    db = openDatabase(file, kFrameWaitMs);
   } catch (const StoreFailure& second) {
     db.reset();
     // The file was just made by us: a second failure is the surroundings', not the bytes'.
@@ -371,23 +413,17 @@ void PrefsStore::Impl::replaceDamaged(const StoreFailure& damage) {
   dirty = !values.empty();
 }
 
-void PrefsStore::Impl::save() {
-  if (folder.empty() || !dirty || otherRecordFound) return;
+void PrefsStore::Impl::save(int waitMs) {
+  if (folder.empty() || (fileRead && !dirty)) return;
+  lastTry = SteadyClock::now();
   try {
-    if (!db) {
-      connect();
-      if (!fileRead) {
-        if (!loadValues(db.get()).empty()) {
-          otherRecordFound = true;
-          db.reset();
-          Log::error("prefs: " + file.string() +
-                     " holds a record that could not be read when the game started; left it as it is and "
-                     "keeping this session's settings in memory only");
-          return;
-        }
-        fileRead = true;
-      }
+    if (db) {
+      sqlite3_busy_timeout(db.get(), waitMs);
+    } else {
+      connect(waitMs);
+      if (!fileRead) readLate();
     }
+    if (!dirty) return;
     try {
       writeValues(db.get(), values, clearFirst);
     } catch (const StoreFailure& failure) {
@@ -407,10 +443,12 @@ void PrefsStore::Impl::save() {
 void PrefsStore::Impl::fail(const StoreFailure& failure) {
   // A fresh connection next time: this one may hold a lock, a broken journal or a stale file.
   db.reset();
-  if (failure.reason == lastReported) return;
-  lastReported = failure.reason;
-  Log::error("prefs: cannot store settings in folder " + folder.string() + " (" + failure.reason +
-             "); keeping them in memory, and trying again at the next save");
+  const std::string& problem = failure.cause.empty() ? failure.reason : failure.cause;
+  if (problem == lastReported) return;
+  lastReported = problem;
+  Log::error("prefs: cannot " + std::string(fileRead ? "store settings in" : "read the saved record in") +
+             " folder " + folder.string() + " (" + failure.reason +
+             "); keeping the settings in memory, and trying again");
 }
 
 PrefsStore::PrefsStore(std::filesystem::path dataDir) : impl_(std::make_unique<Impl>()) {
@@ -460,7 +498,27 @@ void PrefsStore::deleteAll() {
   impl_->dirty = true;
 }
 
-void PrefsStore::save() { impl_->save(); }
+void PrefsStore::save() { impl_->save(kFrameWaitMs); }
+
+void PrefsStore::poll() {
+  if (impl_->waiting() && SteadyClock::now() - impl_->lastTry >= kRetryInterval) impl_->save(kNoWaitMs);
+}
+
+bool PrefsStore::saveBeforeExit() {
+  const auto deadline = SteadyClock::now() + kFinalPatience;
+  impl_->save(kFrameWaitMs);
+  while (!allSaved() && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(kFinalRetryInterval);
+    impl_->save(kFrameWaitMs);
+  }
+  return allSaved();
+}
+
+bool PrefsStore::allSaved() const { return impl_->folder.empty() || !impl_->dirty; }
+
+std::uint32_t PrefsStore::lateRecordsRead() const { return impl_->lateReads; }
+
+void PrefsStore::setOnLateRecord(std::function<void()> hook) { impl_->onLateRecord = std::move(hook); }
 
 void PrefsStore::setAfterSave(std::function<void()> hook) { impl_->afterSave = std::move(hook); }
 

@@ -8,14 +8,19 @@
 // see the latest write, saved or not. save() writes the whole mirror in one transaction, so a crash
 // leaves the file at the last saved record, never at a mix of two.
 //
-// Other processes (a second game on the same folder, a developer's sqlite3 shell) may use the file
-// at the same time: a lock they hold is waited for, never taken for damage.
+// Other processes (a developer's sqlite3 shell, a backup) may use the file at the same time: a lock
+// they hold is waited for a frame's worth at most, never taken for damage. (A second game on the
+// same folder is refused before it opens the store: app/data_folder_lock.h.)
 //
 // The store never stops the game. A damaged file is moved aside (kept, not deleted) and replaced by
-// an empty one. Any other failure (a folder that cannot be written, a full disk, a lock held too
-// long) keeps the values in memory, and the next save() tries again on a fresh connection and
-// writes every value, so a fault that clears loses nothing. Each problem is reported by one
-// Log::error line (a lasting one by one line, not one per save).
+// an empty one. Any other failure (a folder that cannot be written, a full disk, a lock held
+// longer) keeps the values in memory, and poll() and the next save() try again on a fresh
+// connection and write every value, so a fault that clears loses nothing. A file that could not
+// be read at the open is read when it can be, before anything is written to it: its record wins
+// over what the session wrote meanwhile. Each problem is reported by one Log::error line (a lasting
+// one by one line, not one per save).
+//
+// What a newer version of the game may add (keys, columns, tables, views) is kept and ignored.
 
 #include <cstdint>
 #include <filesystem>
@@ -62,6 +67,18 @@ class PrefsStore {
   // Writes every value in one transaction; they are on disk when it returns. Cheap when nothing
   // was written since the last save that reached the file.
   void save();
+  // Once a frame: what failed (a record that could not be read at the open, a save that met a
+  // lock) is tried again every quarter second, without waiting for a lock. Nothing when all is well.
+  void poll();
+  // The save before the process ends: tries for up to two seconds; false when values the session
+  // wrote are still not in the file.
+  bool saveBeforeExit();
+  // Every value written is in the file (always true for a store with an empty path).
+  bool allSaved() const;
+  // Runs, inside poll() or save(), each time the file's record is read after the open could not
+  // read it; the game loads its progress anew there. lateRecordsRead() counts those times.
+  void setOnLateRecord(std::function<void()> hook);
+  std::uint32_t lateRecordsRead() const;
   // Runs after each save() that committed writes, once they are in the file: where files need one
   // more step to last (the browser build copies the data folder to IndexedDB).
   void setAfterSave(std::function<void()> hook);

@@ -259,9 +259,11 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOneWholeRecord) {
   EXPECT_GT(previous, 0) << "no round got as far as one save, so no kill hit a save";
 }
 
-// Game processes started together on one new data folder all create the store at once. Each child
-// writes its own key and reports through its exit code whether anything went wrong (an error line,
-// or a store that fell back to memory); none may move the live file aside, and every save lands.
+// Processes started together on one new data folder all create the store at once. Each child
+// writes its own key and reports through its exit code whether anything went wrong (a file taken
+// for damaged, or a save that never landed). A lock met on the way is waited for a frame's worth
+// only, so a child may read and write late, but none may move the live file aside, and every
+// save lands.
 TEST_F(PrefsStoreTest, ProcessesStartingTogetherOnANewFolderAllSave) {
   constexpr int kProcesses = 8;
   for (int round = 0; round < 15; ++round) {
@@ -279,12 +281,12 @@ TEST_F(PrefsStoreTest, ProcessesStartingTogetherOnANewFolderAllSave) {
         bool ok = true;
         {
           PrefsStore store(folder_);
-          ok = store.persistent();
           store.setInt("child " + std::to_string(child), child);
-          store.save();
-          ok = ok && store.persistent();
+          ok = store.saveBeforeExit();
         }
-        _exit(ok && log.lines().empty() ? 0 : 3);
+        const bool damage = std::any_of(log.lines().begin(), log.lines().end(),
+                                        [](const std::string& line) { return line.find("damaged") != std::string::npos; });
+        _exit(ok && !damage ? 0 : 3);
       }));
     }
     close(gate[0]);
@@ -338,6 +340,13 @@ TEST_F(PrefsStoreTest, UnreachableFileReportsOnceKeepsValuesInMemoryAndMovesNoth
   }
   EXPECT_TRUE(damagedFiles().empty());
   EXPECT_TRUE(fs::is_directory(file()));
+}
+
+void createSqlite(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
 }
 
 // Holds the file's write lock from a connection of its own until destroyed, as another process
@@ -403,29 +412,114 @@ TEST_F(PrefsStoreTest, FailedSaveIsRetriedAtTheNextSaveAndLosesNothing) {
   }
 }
 
-// A store that could not read its file at the start (a lock held past the busy timeout) must not
-// write over the record it finds there later: the game took the run for a first one without it.
-TEST_F(PrefsStoreTest, RecordUnreadAtTheStartIsNeverWrittenOver) {
+// A lock held while the game starts: the open does not wait for it, the session's writes stay in
+// memory, and once the lock goes poll() reads the record (which wins over the session's first-run
+// values), tells the game, and from then on saves reach the file.
+TEST_F(PrefsStoreTest, RecordLockedAtTheStartIsReadOnceTheLockGoesAndNeverWrittenOver) {
   {
     PrefsStore store(folder_);
     store.setInt("level", 7);
+    store.setString("name", "Ren");
   }
   LogCapture log;
   std::optional<PrefsStore> late;
+  int lateRecords = 0;
   {
     LockHolder lock(file());
+    const auto start = std::chrono::steady_clock::now();
     late.emplace(folder_);
+    late->setOnLateRecord([&] { ++lateRecords; });
+    late->setInt("level", 1);
+    late->setInt("sound", 0);
+    late->save();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    late->poll();
+    // Each attempt waits a frame's worth at most, never the seconds a lock may last.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(late->persistent());
+    EXPECT_FALSE(late->allSaved());
+    EXPECT_EQ(lateRecords, 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cannot read the saved record"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
   }
-  EXPECT_FALSE(late->hasKey("level"));
-  late->setInt("level", 1);
-  late->save();
-  late->save();
-  EXPECT_FALSE(late->persistent());
-  late.reset();
-  ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
-  EXPECT_NE(log.lines()[1].find("holds a record that could not be read"), std::string::npos) << log.lines()[1];
   EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"7"});
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  late->poll();
+  EXPECT_EQ(lateRecords, 1);
+  EXPECT_EQ(late->lateRecordsRead(), 1u);
+  EXPECT_TRUE(late->persistent());
+  EXPECT_EQ(late->getInt("level"), 7);
+  EXPECT_EQ(late->getString("name", ""), "Ren");
+  EXPECT_TRUE(late->allSaved());
+  late->setInt("level", 8);
+  late->save();
+  EXPECT_EQ(query(file(), "SELECT key, value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"level|8", "name|Ren", "sound|0"}));
+}
+
+// A save that meets a lock gives up after a frame's worth; poll() writes it once the lock goes,
+// with no further save() from the game. The save before exit tries longer, and says whether it
+// reached the file.
+TEST_F(PrefsStoreTest, SaveThatMeetsALockIsWrittenLaterByPoll) {
+  PrefsStore store(folder_);
+  store.setInt("money", 100);
+  store.save();
+  LogCapture log;
+  {
+    LockHolder lock(file());
+    store.setInt("money", 250);
+    store.save();
+    EXPECT_FALSE(store.allSaved());
+    EXPECT_FALSE(store.saveBeforeExit());
+  }
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'money'"), std::vector<std::string>{"100"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  store.poll();
+  EXPECT_TRUE(store.allSaved());
+  EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'money'"), std::vector<std::string>{"250"});
+  EXPECT_TRUE(store.saveBeforeExit());
+}
+
+// What a newer version of the game may add to the file is not damage: the record loads, saves
+// reach the file, and the additions stay as they were.
+TEST_F(PrefsStoreTest, NewerVersionsAdditionsAreKeptAndIgnored) {
+  struct Case {
+    const char* name;
+    const char* sql;    // run on a file holding level 3
+    const char* check;  // a query on the file after this version saved; must give `kept`
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"an extra column", "ALTER TABLE prefs ADD COLUMN changed INTEGER; UPDATE prefs SET changed = 42",
+       "SELECT changed FROM prefs WHERE key = 'level'", "42"},
+      {"an unknown key", "INSERT INTO prefs VALUES('cloudId', 'ab12')", "SELECT value FROM prefs WHERE key = 'cloudId'",
+       "ab12"},
+      {"a view", "CREATE VIEW progress AS SELECT value FROM prefs WHERE key = 'level'", "SELECT count(*) FROM progress",
+       "1"},
+      {"another table", "CREATE TABLE trophies(name TEXT); INSERT INTO trophies VALUES('gold')",
+       "SELECT name FROM trophies", "gold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    { PrefsStore(folder_).setInt("level", 3); }
+    createSqlite(file(), c.sql);
+    LogCapture log;
+    {
+      PrefsStore store(folder_);
+      EXPECT_EQ(store.getInt("level"), 3);
+      store.setInt("level", 4);
+      store.save();
+      EXPECT_TRUE(store.allSaved());
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(query(file(), "SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"4"});
+    EXPECT_EQ(query(file(), c.check), std::vector<std::string>{c.kept});
+  }
 }
 
 // Writes a damaged file at the given path.
@@ -464,13 +558,6 @@ TEST_P(PrefsStoreDamagedFile, IsMovedAsideIntactAndReplacedByAnEmptyStore) {
   PrefsStore reopened(folder_);
   EXPECT_EQ(reopened.getInt("coins"), 11);
   EXPECT_EQ(log.lines().size(), 1u) << "the fresh file was not accepted on reopen";
-}
-
-void createSqlite(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -114,8 +114,10 @@ std::vector<BadInputCase> cases() {
          return std::vector<std::string>{"--headless", "--autoplay", "--frames", "60", "--data-dir",
                                          (w.root.path() / "blocker" / "data").string()};
        },
-       0,
-       {"prefs: cannot store settings in folder", "blocker/data", "keeping them in memory"}},
+       // The run plays from memory, and says at the end that its record could not be kept.
+       4,
+       {"prefs: cannot read the saved record in folder", "blocker/data", "keeping the settings in memory",
+        "the record could not be saved"}},
       {"SavedLevelIsZero",
        [](Workspace& w) {
          {

@@ -1,6 +1,10 @@
 // Headless Chromium on the built page, served as `make web-play` serves it: what the browser test
 // (page.test.mjs) and the page benchmark (web/bench) share.
 import {spawn, execFileSync} from "node:child_process";
+import {mkdtempSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
+import {before, after} from "node:test";
 import puppeteer from "puppeteer-core";
 
 // Debian's chromium, or the browser named by SUSHI_CHROMIUM.
@@ -28,6 +32,22 @@ export async function startServer(dir) {
     server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
   });
   return {url: `http://127.0.0.1:${port}/`, stop: () => server.kill()};
+}
+
+// For a test file: the built page served while its tests run, and a scratch folder of its own;
+// `served.url` once the tests start.
+export function servePageForTests(dir, scratchPrefix) {
+  const served = {scratch: mkdtempSync(join(tmpdir(), scratchPrefix)), url: null};
+  let server;
+  before(async () => {
+    server = await startServer(dir);
+    served.url = server.url;
+  });
+  after(() => {
+    server?.stop();
+    rmSync(served.scratch, {recursive: true, force: true});
+  });
+  return served;
 }
 
 // Software WebGL 2 (SwiftShader), no network of its own, no sandbox only where it cannot run (root).
@@ -61,4 +81,53 @@ export async function loadGame(page, url, {timeout = 60000} = {}) {
 
 export async function sleep(ms) {
   await new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+export async function waitForLog(log, pattern, timeout) {
+  const start = Date.now();
+  while (!log.some((line) => pattern.test(line))) {
+    if (Date.now() - start > timeout) throw new Error(`no log line ${pattern} within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+export const count = (log, pattern) => log.filter((line) => pattern.test(line)).length;
+
+// The game's IndexedDB database, its store and the record's key (web/save_store.js).
+export const saveDatabase = {name: "sushi-conveyor", store: "record", key: "current"};
+
+// The saved record as IndexedDB holds it, read on `page` (any page of the game's origin): its
+// generation and the rows of its prefs.sqlite3, read with sqlite3 in `scratch`; null when there is
+// none.
+export async function readSavedRecord(page, scratch) {
+  const stored = await page.evaluate((where) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(where.name);
+    open.onerror = () => reject(new Error(`no IndexedDB database ${where.name}`));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains(where.store)) return resolve(null);
+      const get = db.transaction(where.store).objectStore(where.store).get(where.key);
+      get.onsuccess = () => {
+        const record = get.result;
+        db.close();
+        resolve(record ? {generation: record.generation, bytes: Array.from(record.files["prefs.sqlite3"])} : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), saveDatabase);
+  if (!stored) return null;
+  const file = join(scratch, "saved.sqlite3");
+  writeFileSync(file, Buffer.from(stored.bytes));
+  const rows = execFileSync("sqlite3", [file, "select key, value from prefs"], {encoding: "utf8"});
+  return {generation: stored.generation, rows: Object.fromEntries(rows.trim().split("\n").map((row) => row.split("|")))};
+}
+
+// Waits until the saved record in IndexedDB passes `accept`; the last one read when it never does.
+export async function waitForSavedRecord(page, scratch, accept, timeout = 15000) {
+  let record = null;
+  for (const deadline = Date.now() + timeout; Date.now() < deadline; await sleep(100)) {
+    record = await readSavedRecord(page, scratch);
+    if (record && accept(record)) return record;
+  }
+  return record;
 }

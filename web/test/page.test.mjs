@@ -4,26 +4,17 @@
 //
 // Environment: SUSHI_WEB_DIR the built page (build-web), SUSHI_BINARY the desktop build's sushi,
 // whose offscreen screenshots are the reference pictures.
-import {test, before, after} from "node:test";
+import {test} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {mkdtempSync, readFileSync, writeFileSync, rmSync} from "node:fs";
-import {tmpdir} from "node:os";
+import {readFileSync} from "node:fs";
 import {join} from "node:path";
-import {startServer, launchBrowser, openPhonePage, loadGame, sleep} from "./browser.mjs";
+import {servePageForTests, launchBrowser, openPhonePage, loadGame, sleep, readSavedRecord, waitForLog, count} from "./browser.mjs";
 
 const webDir = process.env.SUSHI_WEB_DIR ?? "build-web";
 const nativeBinary = process.env.SUSHI_BINARY ?? "build/sushi";
-const scratch = mkdtempSync(join(tmpdir(), "sushi-web-test-"));
-let server;
-
-before(async () => {
-  server = await startServer(webDir);
-});
-after(() => {
-  server?.stop();
-  rmSync(scratch, {recursive: true, force: true});
-});
+const served = servePageForTests(webDir, "sushi-web-test-");
+const scratch = served.scratch;
 
 // The desktop build's last of `frames` frames of 1/30 s at the page's canvas size, offscreen, as
 // PNG bytes: the same frame as the page's with the same flags, from a fresh record.
@@ -63,7 +54,7 @@ async function pictureDistance(page, pngA, pngB, columns) {
 // as PNG bytes.
 async function pageFrame(browser, frames) {
   const {page, errors} = await openPhonePage(browser);
-  await loadGame(page, server.url + `index.html?args=--frames%20${frames}%20--dt%200.033`);
+  await loadGame(page, served.url + `index.html?args=--frames%20${frames}%20--dt%200.033`);
   await page.waitForFunction((n) => Module._sushi_frames() >= n, {}, frames);
   await sleep(300);  // the frame reaches the screen with the next composite
   const png = await page.screenshot({type: "png"});
@@ -72,33 +63,7 @@ async function pageFrame(browser, frames) {
   return png;
 }
 
-// The saved record as IndexedDB holds it (the page's copy of prefs.sqlite3), read with sqlite3.
-async function savedRecord(page) {
-  const bytes = await page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open("/data");
-    open.onerror = () => reject(new Error("no IndexedDB database /data"));
-    open.onsuccess = () => {
-      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/prefs.sqlite3");
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
-  assert.ok(bytes, "prefs.sqlite3 is in IndexedDB");
-  const file = join(scratch, "saved.sqlite3");
-  writeFileSync(file, Buffer.from(bytes));
-  const rows = execFileSync("sqlite3", [file, "select key, value from prefs"], {encoding: "utf8"});
-  return Object.fromEntries(rows.trim().split("\n").map((row) => row.split("|")));
-}
-
-async function waitForLog(log, pattern, timeout) {
-  const start = Date.now();
-  while (!log.some((line) => pattern.test(line))) {
-    if (Date.now() - start > timeout) throw new Error(`no log line ${pattern} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
-
-const count = (log, pattern) => log.filter((line) => pattern.test(line)).length;
+const savedRecord = async (page) => (await readSavedRecord(page, scratch)).rows;
 
 test("the first frame shows the start screen as the desktop build draws it", async (t) => {
   const browser = await launchBrowser();
@@ -133,7 +98,7 @@ test("without WebGL 2 the page says so instead of starting", async () => {
   const browser = await launchBrowser(["--disable-3d-apis"]);
   try {
     const {page} = await openPhonePage(browser);
-    await page.goto(server.url + "index.html", {waitUntil: "load"});
+    await page.goto(served.url + "index.html", {waitUntil: "load"});
     const message = await page.$eval("#message", (element) => element.textContent);
     assert.match(message, /needs WebGL 2/);
     assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was not loaded");
@@ -149,7 +114,7 @@ test("a mouse plays as a finger does: a click starts, a held button places piece
     await page.setViewport({width: 540, height: 960});
     const log = [];
     page.on("console", (message) => log.push(message.text()));
-    await loadGame(page, server.url + "index.html?args=--log");
+    await loadGame(page, served.url + "index.html?args=--log");
     await waitForLog(log, /^StartProcess$/, 10000);
     await sleep(1000);
     await page.mouse.click(270, 540);
@@ -170,7 +135,7 @@ test("the game's frame rate setting paces the page's frames", async () => {
   const browser = await launchBrowser();
   try {
     const {page, errors} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url + "index.html?args=--set%20GameSetting.Build.frameRate=10");
+    await loadGame(page, served.url + "index.html?args=--set%20GameSetting.Build.frameRate=10");
     const frames = () => page.evaluate(() => ({at: performance.now(), frames: Module._sushi_frames()}));
     const first = await frames();
     await sleep(3000);
@@ -196,7 +161,7 @@ test("the first touch unlocks the sound; the sound and vibration switches work",
       window.vibrations = [];
       navigator.vibrate = (milliseconds) => window.vibrations.push(milliseconds) > 0;
     });
-    await loadGame(page, server.url + "index.html?args=--log");
+    await loadGame(page, served.url + "index.html?args=--log");
     await waitForLog(log, /^StartProcess$/, 10000);
     const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
     const vibrations = () => page.evaluate(() => window.vibrations);
@@ -230,7 +195,7 @@ test("touch plays: a tap starts, a held finger places pieces and earns money, a 
   const browser = await launchBrowser();
   try {
     const {page, log, errors} = await openPhonePage(browser);
-    await loadGame(page, server.url + "index.html?args=--log");
+    await loadGame(page, served.url + "index.html?args=--log");
     await waitForLog(log, /^StartProcess$/, 10000);
     const middle = {x: 195, y: 470};  // beside every button of the start screen
 

@@ -19,7 +19,19 @@ std::chrono::sys_seconds nowUtc() { return std::chrono::floor<std::chrono::secon
 
 host::PrefsStore& store() { return host::Engine::current().prefs(); }
 
+// The keys of the saved record; a record exists when any of them is stored.
+constexpr const char* kRecordKeys[] = {"vibration", "level", "money", "playNum", "startDateTime"};
+
+// A record that lacks a row (a save cut short by an older version, a hand edit) loads the rest and
+// keeps the default for that one, saying so.
+bool reportIfMissing(const host::PrefsStore& s, const std::string& key, const std::string& usedInstead) {
+  if (s.hasKey(key)) return false;
+  host::Log::error("saved record has no \"" + key + "\"; using " + usedInstead + " instead");
+  return true;
+}
+
 std::int32_t loadCounter(const host::PrefsStore& s, const std::string& key, std::int32_t least) {
+  if (reportIfMissing(s, key, std::to_string(least))) return least;
   if (const std::optional<std::int32_t> stored = s.findInt(key); stored && *stored >= least) return *stored;
   host::Log::error("saved " + key + " is " + s.describe(key) + ", not a whole number of at least " +
                    std::to_string(least) + "; using " + std::to_string(least) + " instead");
@@ -66,13 +78,15 @@ bool MasterData::ParseDateTime(const std::string& text, std::chrono::sys_seconds
 
 bool MasterData::DataCheck() {
   host::Log::write("DataCheck");
-  return store().hasKey("vibration") && store().hasKey("startDateTime");
+  for (const char* key : kRecordKeys)
+    if (store().hasKey(key)) return true;
+  return false;
 }
 
 void MasterData::DataLoad() {
   host::Log::write("DataLoad");
   host::PrefsStore& s = store();
-  ConfigClass::vibration = s.getInt("vibration") == 1;
+  ConfigClass::vibration = reportIfMissing(s, "vibration", "on") || s.getInt("vibration") == 1;
   // A record saved before the sound option existed has no "sound": sound stays on.
   ConfigClass::sound = !s.hasKey("sound") || s.getInt("sound") == 1;
   PlayerClass::level = loadCounter(s, "level", 1);
@@ -80,12 +94,14 @@ void MasterData::DataLoad() {
   PlayerClass::playNum = loadCounter(s, "playNum", 0);
   // A record saved before the hint existed has no "holdLearned": the hint shows until earned.
   PlayerClass::holdLearned = s.hasKey("holdLearned") && s.getInt("holdLearned") == 1;
-  const std::string text = s.getString("startDateTime", FormatDateTime(nowUtc()));
-  if (!ParseDateTime(text, PlayerClass::startDateTime)) {
+  const std::chrono::sys_seconds now = nowUtc();
+  if (reportIfMissing(s, "startDateTime", FormatDateTime(now) + " UTC")) {
+    PlayerClass::startDateTime = now;
+  } else if (!ParseDateTime(s.getString("startDateTime", ""), PlayerClass::startDateTime)) {
     // Only this game writes the record, so a bad date means a damaged value: start the clock anew.
-    PlayerClass::startDateTime = nowUtc();
-    host::Log::error("saved startDateTime \"" + text + "\" is not a date (yyyy/MM/dd HH:mm:ss); using " +
-                     FormatDateTime(PlayerClass::startDateTime) + " UTC instead");
+    PlayerClass::startDateTime = now;
+    host::Log::error("saved startDateTime " + s.describe("startDateTime") +
+                     " is not a date (yyyy/MM/dd HH:mm:ss); using " + FormatDateTime(now) + " UTC instead");
   }
 }
 

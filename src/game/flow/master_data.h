@@ -67,12 +67,14 @@ class MasterData final : public host::Component {
   };
   static const std::map<SushiIndex, SushiClass> SushiDic;
 
-  // True when a saved record exists ("vibration" and "startDateTime" are both stored).
+  // True when a saved record exists: any of its keys is stored. (Asking for all of them would take
+  // a record with one row missing for none and let the first save wipe the rest.)
   static bool DataCheck();
-  // Replaces option and progress in memory by the stored ones. A stored level that is not a whole
-  // number of at least 1 loads as 1, a money or play count that is not one of at least 0 as 0, each
-  // with an error line naming the key and the value: a record edited by hand never locks the game
-  // out, and the rest of it still loads.
+  // Replaces option and progress in memory by the stored ones. A missing key keeps its first-run
+  // default (vibration on, level 1, money and play count 0, start time now) with an error line
+  // naming the key. A stored level that is not a whole number of at least 1 loads as 1, a money or
+  // play count that is not one of at least 0 as 0, each with an error line naming the key and the
+  // value: a record edited by hand never locks the game out, and the rest of it still loads.
   static void DataLoad();
   // Writes option and progress and makes them durable.
   static void DataSave();

@@ -15,6 +15,7 @@
 #include "host/component_registry.h"
 #include "host/engine.h"
 #include "host/log.h"
+#include "host/prefs_store.h"
 #include "host/random.h"
 #include "host/render/particle_system.h"
 #include "host/scene_binder.h"
@@ -80,11 +81,30 @@ void SceneKeeper::onCreate() {
 }
 
 void SceneKeeper::onFirstFrame() {
+  // A store that could not read its file yet (another process's lock) reads it later, before it
+  // writes anything: the progress is then loaded at once, inside that save, so that no save of
+  // this session's first-run defaults follows.
+  engine().prefs().setOnLateRecord([] {
+    if (MasterData::DataCheck()) MasterData::DataLoad();
+  });
   if (MasterData::DataCheck()) MasterData::DataLoad();
   start(StartProcess());
 }
 
+void SceneKeeper::ShowRecord() {
+  vibration_.Show(MasterData::ConfigClass::vibration);
+  sound_.Show(MasterData::ConfigClass::sound);
+  levelText_->setText(LevelLabel(MasterData::PlayerClass::level));
+  moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
+}
+
 void SceneKeeper::onUpdate() {
+  if (const std::uint32_t reads = engine().prefs().lateRecordsRead(); reads != lateRecordsShown_) {
+    lateRecordsShown_ = reads;
+    ShowRecord();
+    // On the start screen the stage is still the one of the level before the record arrived.
+    if (start_->activeSelf()) playManager_->StageInitialize(MasterData::PlayerClass::level);
+  }
   if (engine().app().platform() == host::PlatformKind::Android && engine().input().backKeyDown()) engine().app().quit();
 }
 
@@ -136,11 +156,8 @@ host::Sequence SceneKeeper::CountUpEarned(std::int32_t earned) {
 host::Sequence SceneKeeper::StartProcess() {
   host::Log::write("StartProcess");
   MasterData::DataSave();
-  vibration_.Show(MasterData::ConfigClass::vibration);
-  sound_.Show(MasterData::ConfigClass::sound);
+  ShowRecord();
   SoundFunc::PlayMusic(SoundFunc::kMusic);
-  levelText_->setText(LevelLabel(MasterData::PlayerClass::level));
-  moneyText_->setText(std::to_string(MasterData::PlayerClass::money));
   requestAd(&AdManager::ShowBanner);
   if (MasterData::PlayerClass::playNum > 0 && MasterData::PlayerClass::playNum % 2 == 0)
     requestAd(&AdManager::ShowInterstitial);

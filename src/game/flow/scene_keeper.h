@@ -62,6 +62,11 @@ class SceneKeeper final : public host::Component {
     void Show(bool on) const;
   };
 
+  // The option switches, level and money as the record holds them.
+  void ShowRecord();
+  // lateRecordsRead() of the store when ShowRecord last ran for it.
+  std::uint32_t lateRecordsShown_ = 0;
+
   // Scene dependencies, bound at creation (host::SceneBinder); paths below the named panel.
   host::Ref<host::Image> background_;  // on or below the node tagged "Background": changed after each clear
   host::NodeRef basis_, start_, play_, retry_, clear_, miss_;  // the panels, direct children of this node

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "host/log.h"
+#include "host/render/display_watch.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/frame_presenter.h"
 #include "host/render/frames_in_flight.h"
@@ -110,6 +111,7 @@ struct WindowModule::State {
   SDL_GLContext context = nullptr;
   SDL_Window* renderSurface = nullptr;       // with a presenter: where the context is current
   std::unique_ptr<FramePresenter> presenter;  // windowed desktop runs
+  std::unique_ptr<DisplayWatch> displayWatch;  // windowed runs
   std::vector<std::function<void(const void*)>> listeners;
   std::vector<std::function<void(Engine&)>> beforePresent;
   SdlInput input;
@@ -188,6 +190,7 @@ WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::ma
   const EngineConfig& engineConfig = engine.config();
   const int width = engineConfig.screenWidth, height = engineConfig.screenHeight;
   if (!presentsOnAThread(s.config.mode) || !s.openPresented(width, height)) s.openDirect(width, height);
+  if (s.config.mode == RunMode::Windowed) s.displayWatch = std::make_unique<DisplayWatch>(engine, s.window);
   setScreenSizeFromDrawable(engine, s.window);
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed)
@@ -206,6 +209,7 @@ WindowModule::~WindowModule() {
 
 void WindowModule::pollEvents(Engine& engine) {
   State& s = *state_;
+  if (s.displayWatch) s.displayWatch->check();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     for (const auto& listener : s.listeners) listener(&event);

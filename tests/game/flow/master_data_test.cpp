@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -32,6 +33,25 @@ struct MasterDataTest : ::testing::Test {
     engine.emplace(c);
   }
   host::PrefsStore& store() { return engine->prefs(); }
+  // A new file holding the record of a player at level 4 with 970 money, `sql` run on it through a
+  // connection of its own (as a hand edit or another version would), then a fresh start on it.
+  void storeRecordAndEdit(const std::string& sql) {
+    engine.reset();
+    std::filesystem::remove_all(data.path() / "prefs.sqlite3");
+    {
+      host::PrefsStore record(data.path());
+      record.setInt("vibration", 0);
+      record.setInt("level", 4);
+      record.setInt("money", 970);
+      record.setInt("playNum", 9);
+      record.setString("startDateTime", "2026/01/02 03:04:05");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    restart();
+  }
   test::TempDir assets, data;
   std::optional<host::Engine> engine;
 };
@@ -63,15 +83,47 @@ TEST_F(MasterDataTest, SaveWritesTheIntegersAndTheDateText) {
                                             "vibration=integer:0"}));
 }
 
-TEST_F(MasterDataTest, CheckNeedsBothKeys) {
+TEST_F(MasterDataTest, CheckFindsARecordByAnyOfItsKeys) {
   EXPECT_FALSE(MasterData::DataCheck());
-  store().setInt("vibration", 1);
+  store().setInt("sound", 0);  // not a key of the record: an option saved beside it
   EXPECT_FALSE(MasterData::DataCheck());
-  store().deleteAll();
-  store().setString("startDateTime", "2026/01/02 03:04:05");
-  EXPECT_FALSE(MasterData::DataCheck());
-  store().setInt("vibration", 1);
-  EXPECT_TRUE(MasterData::DataCheck());
+  for (const char* key : {"vibration", "level", "money", "playNum", "startDateTime"}) {
+    store().deleteAll();
+    store().setInt(key, 1);
+    EXPECT_TRUE(MasterData::DataCheck()) << key;
+  }
+}
+
+// A record that lost one row (a save cut short by an older version, a hand edit) loads the rest,
+// keeps the first-run default for that key with one error line naming it, and the next save
+// writes back every stored value instead of a first run's.
+TEST_F(MasterDataTest, RowMissingLoadsTheRestWithOneErrorLineNamingTheKey) {
+  for (const char* missing : {"vibration", "level", "money", "playNum", "startDateTime"}) {
+    SCOPED_TRACE(missing);
+    ASSERT_NO_FATAL_FAILURE(storeRecordAndEdit("DELETE FROM prefs WHERE key = '" + std::string(missing) + "'"));
+    MasterData::ResetToDefaults();
+    const auto defaultStart = MasterData::PlayerClass::startDateTime;
+
+    host::LogCapture capture;
+    ASSERT_TRUE(MasterData::DataCheck());
+    MasterData::DataLoad();
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(std::string("saved record has no \"") + missing + "\""), std::string::npos)
+        << capture.lines()[0];
+    const std::string key = missing;
+    EXPECT_EQ(MasterData::ConfigClass::vibration, key == "vibration");
+    EXPECT_EQ(MasterData::PlayerClass::level, key == "level" ? 1 : 4);
+    EXPECT_EQ(MasterData::PlayerClass::money, key == "money" ? 0 : 970);
+    EXPECT_EQ(MasterData::PlayerClass::playNum, key == "playNum" ? 0 : 9);
+    if (key == "startDateTime") {
+      EXPECT_GE(MasterData::PlayerClass::startDateTime, defaultStart);
+    } else {
+      EXPECT_EQ(MasterData::FormatDateTime(MasterData::PlayerClass::startDateTime), "2026/01/02 03:04:05");
+    }
+    MasterData::DataSave();
+    EXPECT_EQ(store().getInt("level"), key == "level" ? 1 : 4);
+    EXPECT_EQ(store().getInt("money"), key == "money" ? 0 : 970);
+  }
 }
 
 TEST_F(MasterDataTest, OnlyTheIntegerOneLoadsAsVibrationOn) {
@@ -165,21 +217,8 @@ TEST_F(MasterDataTest, CountersOutOfRangeOrOfAnotherTypeLoadAsTheirLeastWithAnEr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
-    engine.reset();
-    {
-      host::PrefsStore record(data.path());
-      record.setInt("vibration", 0);
-      record.setInt("level", 4);
-      record.setInt("money", 970);
-      record.setInt("playNum", 9);
-      record.setString("startDateTime", "2026/01/02 03:04:05");
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = '" + c.key + "'";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    restart();
+    ASSERT_NO_FATAL_FAILURE(
+        storeRecordAndEdit(std::string("UPDATE prefs SET value = ") + c.sql + " WHERE key = '" + c.key + "'"));
 
     host::LogCapture capture;
     ASSERT_TRUE(MasterData::DataCheck());

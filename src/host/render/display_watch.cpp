@@ -1,0 +1,99 @@
+#include "host/render/display_watch.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "host/engine.h"
+#include "host/log.h"
+#include "host/prefs_store.h"
+
+// Last: Xlib's headers define macros (None, Status, Bool) that our headers use as names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace host {
+namespace {
+
+Engine* g_engine = nullptr;
+std::thread::id g_mainThread;
+// Set by the first thread that starts ending the run, so the record is saved by one thread only.
+std::atomic<bool> g_ending{false};
+#if defined(SDL_VIDEO_DRIVER_X11)
+XIOErrorHandler g_previousHandler = nullptr;
+#endif
+
+// How long a thread other than the main one (the presenting thread's swap) that met the lost
+// display leaves the main thread to end the run; past it, the main thread is waiting for that
+// very thread and touches no game state, so the save is made from here.
+constexpr auto kMainThreadGrace = std::chrono::seconds(1);
+
+[[noreturn]] void endRun() {
+  g_engine->notifyQuit();
+  const bool saved = g_engine->prefs().saveBeforeExit();
+  Log::error(saved ? "the display went away (its server ended); saved the record and quit"
+                   : "the display went away (its server ended); quit, but the record could not be saved");
+  std::fflush(stdout);
+  std::_Exit(kDisplayLostExitCode);
+}
+
+// Only one thread ever returns from here into endRun; any other waits for the process to end.
+[[noreturn]] void endRunOnce() {
+  if (g_ending.exchange(true)) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  endRun();
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib calls this when the connection fails and ends the process when it returns; it never does.
+extern "C" int onDisplayConnectionLost(Display*) {
+  if (std::this_thread::get_id() != g_mainThread) std::this_thread::sleep_for(kMainThreadGrace);
+  endRunOnce();
+}
+#endif
+
+// The socket has reached its end: the server closed it, and nothing of it is left to read.
+bool connectionEnded(int socket) {
+  pollfd watched{socket, POLLIN, 0};
+  if (::poll(&watched, 1, 0) <= 0) return false;
+  if ((watched.revents & (POLLHUP | POLLERR)) != 0) return true;
+  char byte = 0;
+  return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
+  g_engine = &engine;
+  g_mainThread = std::this_thread::get_id();
+  g_ending = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    socket_ = ConnectionNumber(info.info.x11.display);
+    g_previousHandler = XSetIOErrorHandler(onDisplayConnectionLost);
+  }
+#else
+  (void)window;
+#endif
+}
+
+DisplayWatch::~DisplayWatch() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (socket_ >= 0) XSetIOErrorHandler(g_previousHandler);
+#endif
+  g_engine = nullptr;
+}
+
+void DisplayWatch::check() {
+  if (socket_ >= 0 && connectionEnded(socket_)) endRunOnce();
+}
+
+}  // namespace host
