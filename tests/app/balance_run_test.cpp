@@ -65,6 +65,24 @@ TEST(BalanceRun, TheNoviceFailsMoreOftenThanTheExpert) {
   EXPECT_GT(cleared["expert"], 0);
 }
 
+TEST(BalanceRun, HoldingThroughRunsOfBoardsBuildsTensionFasterAtARisk) {
+  // Tension levels reached per piece placed, and misses per piece: a finger held through a run of
+  // boards keeps the gauge filling, and the placings that follow land wherever the belt is.
+  std::map<float, double> tension, misses, placed;
+  for (const float chance : {0.0f, 1.0f}) {
+    app::RunOptions options = balanceOptions("expert");
+    options.player.holdThroughChance = chance;
+    for (const json& line : run(jobsFor("expert", 5, 5, 8),
+                                [&](const app::BalanceJob& job) { return app::playBalanceGame(options, job.game); })) {
+      tension[chance] += line["tension"].get<double>();
+      misses[chance] += line["misses"].get<double>();
+      placed[chance] += line["placed"].get<double>();
+    }
+  }
+  EXPECT_GT(tension[1.0f] / placed[1.0f], 1.5 * tension[0.0f] / placed[0.0f]);
+  EXPECT_GT(misses[1.0f] / placed[1.0f], misses[0.0f] / placed[0.0f]);
+}
+
 TEST(BalanceRun, ACrashOrAnErrorInOneGameIsRecordedAndTheOthersGoOn) {
   app::BalanceTally tally;
   const auto lines = run(jobsFor("casual", 1, 1, 6), [](const app::BalanceJob& job) -> std::string {
