@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <system_error>
 
 #include "balance_run.h"
 #include "game/component_types.h"
@@ -13,6 +14,7 @@
 #include "host/render/render_setup.h"
 #include "host/render/screenshot.h"
 #include "host/scene_data_error.h"
+#include "host/scene_loader.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
 #include "quit_signals.h"
@@ -68,13 +70,20 @@ int runMain(int argc, char** argv) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
-  if (options.balance) return runBalance(options);
-  if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
   try {
+    // Every --set is checked before anything runs: a bad one must not start a run, nor write a
+    // line per balance game.
+    game::registerAllComponentTypes();
+    for (const host::FieldOverride& o : options.engine.overrides) host::SceneLoader::checkOverride(o);
+    if (options.balance) return runBalance(options);
+    if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     Session session(std::move(options));
     session.run();
   } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 2;
+  } catch (const host::FieldOverrideError& e) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 2;
   } catch (const host::SceneDataError& e) {
@@ -87,6 +96,10 @@ int runMain(int argc, char** argv) {
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 3;
   } catch (const host::FontError& e) {
+    std::fprintf(stderr, "sushi: %s\n", e.what());
+    return 1;
+  } catch (const std::system_error& e) {
+    // What the system refused a balance run (a pipe, a process, a file).
     std::fprintf(stderr, "sushi: %s\n", e.what());
     return 1;
   }

@@ -71,8 +71,7 @@ void Engine::loadScene(const std::string& name) {
   }
   for (const FieldOverride& o : config_.overrides)
     if (!o.used)
-      throw SceneDataError("--set", o.type + "." + o.field,
-                           "no component of type " + o.type + " with that field in " + file);
+      throw FieldOverrideError(o.type + "." + o.field, "no component of type " + o.type + " with that field in " + file);
   for (Node* root : roots) scene_.awaken(*root);
 }
 

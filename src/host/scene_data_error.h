@@ -13,4 +13,11 @@ class SceneDataError : public std::runtime_error {
       : std::runtime_error(file + (where.empty() ? "" : ": " + where) + ": " + what) {}
 };
 
+// A `--set Type.field=value` that names no such field or gives it a value it cannot take: the
+// command line's fault, not the data's.
+class FieldOverrideError : public SceneDataError {
+ public:
+  FieldOverrideError(const std::string& label, const std::string& what) : SceneDataError("--set", label, what) {}
+};
+
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -174,8 +175,9 @@ class OverrideWriter final : public FieldVisitor {
   void field(std::string_view name, std::int32_t& v) override {
     if (match(name) && !parse(v)) bad("a whole number");
   }
+  // from_chars reads "nan" and "inf", which no designer field means: a number is finite.
   void field(std::string_view name, float& v) override {
-    if (match(name) && !parse(v)) bad("a number");
+    if (match(name) && (!parse(v) || !std::isfinite(v))) bad("a finite number");
   }
   void field(std::string_view name, std::string& v) override {
     if (match(name)) v = value_;
@@ -199,7 +201,7 @@ class OverrideWriter final : public FieldVisitor {
     if (j.is_discarded()) bad("numbers separated by commas");
     v.clear();
     for (const json& e : j) {
-      if (!e.is_number()) bad("numbers separated by commas");
+      if (!e.is_number() || !std::isfinite(e.get<float>())) bad("finite numbers separated by commas");
       v.push_back(e.get<float>());
     }
   }
@@ -250,12 +252,12 @@ class OverrideWriter final : public FieldVisitor {
     const json j = json::parse("[" + value_ + "]", nullptr, false);
     if (j.is_discarded() || j.size() != N) bad(std::to_string(N) + " numbers separated by commas");
     for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) bad(std::to_string(N) + " numbers separated by commas");
+      if (!j[i].is_number() || !std::isfinite(j[i].get<float>())) bad(std::to_string(N) + " finite numbers separated by commas");
       v[i] = j[i].get<float>();
     }
   }
   [[noreturn]] void bad(const std::string& expected) const {
-    throw SceneDataError("--set", label_, "expected " + expected + ", found \"" + value_ + "\"");
+    throw FieldOverrideError(label_, "expected " + expected + ", found \"" + value_ + "\"");
   }
 
   std::string_view path_;
@@ -351,6 +353,14 @@ bool SceneLoader::applyOverride(Component& component, const FieldOverride& overr
   OverrideWriter writer(override.field, override.value, override.type + "." + override.field);
   component.describeFields(writer);
   return writer.found();
+}
+
+void SceneLoader::checkOverride(const FieldOverride& override) {
+  const std::unique_ptr<Component> component = ComponentRegistry::instance().create(override.type);
+  const std::string label = override.type + "." + override.field;
+  if (!component) throw FieldOverrideError(label, "no component type " + override.type);
+  if (!applyOverride(*component, override))
+    throw FieldOverrideError(label, override.type + " has no field " + override.field);
 }
 
 Node& SceneLoader::buildTemplate(const std::string& path, Node* parent, bool prototype,

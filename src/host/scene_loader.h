@@ -55,6 +55,10 @@ class SceneLoader {
   // Applies one field override to a component; false when the component has no such field.
   // Throws SceneDataError when the value does not fit the field.
   static bool applyOverride(Component& component, const FieldOverride& override);
+  // Applies the override to a fresh component of its type, so that a misspelt type or field and a
+  // value the field cannot take (wrong type, NaN, out of range) are FieldOverrideErrors before any
+  // run starts. Whether the scene holds such a component is known only once it is loaded.
+  static void checkOverride(const FieldOverride& override);
   // Reads a component's fields from a JSON object (the "type" key excepted).
   static void readFields(Component& component, const nlohmann::json& object, const std::string& file,
                          const std::string& pointer);

@@ -47,6 +47,19 @@ TEST(BalanceRun, TheSameSeedGivesTheSameGameAndAnotherSeedAnother) {
   EXPECT_NE(json::parse(*bySeed11.begin())["frames"], json::parse(*bySeed12.begin())["frames"]);
 }
 
+TEST(BalanceRun, ATuningOverrideReachesTheGames) {
+  app::RunOptions options = balanceOptions("expert");
+  const json standard = json::parse(app::playBalanceGame(options, {1, 7}));
+  options.engine.overrides = {{"MasterData", "laneSpeed", "2.5"}};
+  const json slow = json::parse(app::playBalanceGame(options, {1, 7}));
+  // Half the belt speed: the boards reach the drop point half as often, so the same pieces (same
+  // seed) take clearly longer to place; making a piece takes the same time as before.
+  ASSERT_EQ(standard["result"], "cleared");
+  ASSERT_EQ(slow["result"], "cleared");
+  EXPECT_EQ(slow["money"], standard["money"]);
+  EXPECT_GT(slow["seconds"].get<double>(), 1.25 * standard["seconds"].get<double>()) << standard << slow;
+}
+
 TEST(BalanceRun, TheNoviceFailsMoreOftenThanTheExpert) {
   std::map<std::string, int> cleared, failed;
   for (const std::string skill : {"novice", "expert"}) {

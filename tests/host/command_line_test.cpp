@@ -121,6 +121,11 @@ TEST(CommandLine, ProcessExitCodes) {
   EXPECT_EQ(runSushi("--balance 1-3 --players 2 --skill wizard --out " + data.path().string()), 2);
   EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt"), 2);
   EXPECT_EQ(runSushi("--headless --frames 1 --scene NoSuchScene --data-dir " + data.path().string()), 1);
+  // A bad --set stops every run mode before it starts; a balance run's folder is not even made.
+  EXPECT_EQ(runSushi("--headless --frames 1 --set MasterData.laneSpeed=-5 --data-dir " + data.path().string()), 2);
+  EXPECT_EQ(runSushi("--headless --frames 1 --set Tuning.x=1 --data-dir " + data.path().string()), 2);
+  EXPECT_EQ(runSushi("--balance 1 --players 2 --set GameSetting.Test.gameSpeed=nan --out " + (data.path() / "run").string()), 2);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "run"));
 }
 
 }  // namespace

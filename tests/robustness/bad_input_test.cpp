@@ -278,10 +278,10 @@ std::vector<BadInputCase> cases() {
        {"--dt: the frame time must be above 0 seconds"}},
       {"ScreenHasNoHeight", [](Workspace& w) { return w.headless({"--screen", "540x"}); }, 2, {"--screen: "}},
       {"OverrideOfAFieldThatDoesNotExist",
-       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.noSuchField=1"}); }, 1,
+       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.noSuchField=1"}); }, 2,
        {"--set", "GameSetting.Test.noSuchField"}},
       {"OverrideWithAValueThatDoesNotFit",
-       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.gameSpeed=fast"}); }, 1,
+       [](Workspace& w) { return w.headless({"--frames", "5", "--set", "GameSetting.Test.gameSpeed=fast"}); }, 2,
        {"GameSetting.Test.gameSpeed", "fast"}},
       {"FontIsMissing",
        [](Workspace& w) {

@@ -1,10 +1,14 @@
 #include "game/flow/master_data.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
 #include "host/engine.h"
+#include "host/field_visitor.h"
+#include "host/color_parse.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
 
@@ -23,6 +27,8 @@ std::int32_t loadCounter(const host::PrefsStore& s, const std::string& key, std:
 }
 
 }  // namespace
+
+MasterData::SettingClass MasterData::Setting;
 
 const std::map<MasterData::SushiIndex, MasterData::SushiClass> MasterData::SushiDic = {
     {SushiIndex::Roll, {"巻き寿司", 100}},  {SushiIndex::Egg, {"玉子", 120}},   {SushiIndex::Mackerel, {"サバ", 150}},
@@ -105,6 +111,37 @@ void MasterData::ResetToDefaults() {
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;
   PlayerClass::startDateTime = nowUtc();
+  Setting = SettingClass{};
+}
+
+void MasterData::describeFields(host::FieldVisitor& v) {
+  SettingClass& s = fields_;
+  v.field("stageNum", s.stageNum);
+  if (s.stageNum < 1) v.invalid("stageNum", "a stage count of at least 1");
+  const auto rate = [&v](std::string_view name, float& value, bool zeroAllowed) {
+    v.field(name, value);
+    if (!std::isfinite(value) || value < 0 || (value == 0 && !zeroAllowed))
+      v.invalid(name, zeroAllowed ? "a finite number of at least 0" : "a finite number above 0");
+  };
+  rate("makeSpeed", s.makeSpeed, false);
+  rate("laneSpeed", s.laneSpeed, false);
+  rate("tentionUpSpeed", s.tentionUpSpeed, true);
+  rate("tentionDownSpeed", s.tentionDownSpeed, true);
+  rate("tentionRate", s.tentionRate, true);
+  v.field("maxNum", s.maxNum);
+  if (s.maxNum < 1) v.invalid("maxNum", "a required count of at least 1");
+  v.field("gageColorCode", s.gageColorCode);
+  const bool colours = !s.gageColorCode.empty() &&
+                       std::all_of(s.gageColorCode.begin(), s.gageColorCode.end(),
+                                   [](const std::string& c) { return host::parseHtmlColor(c).has_value(); });
+  if (!colours) v.invalid("gageColorCode", "one or more HTML colour texts such as #d9e021");
+}
+
+void MasterData::onCreate() {
+  host::Resources& resources = host::Engine::current().resources();
+  for (std::int32_t stage = 1; stage <= fields_.stageNum; ++stage)
+    resources.templateData("Stage/Stage" + std::to_string(stage), "MasterData.stageNum");
+  Setting = fields_;
 }
 
 }  // namespace game

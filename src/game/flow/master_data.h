@@ -2,6 +2,10 @@
 // Everything the game knows before play begins: tuning values, the sushi table, the player's
 // option and progress, and the moves of option and progress to and from the preferences store.
 // All static: read and changed in place by the flow, the play code and the developer settings.
+//
+// The tuning values are designer data: the scene's MasterData component carries them as fields
+// ("MasterData.laneSpeed", so `--set` reaches them) and makes them the run's `Setting` as it is
+// created. Until a scene with one is loaded, `Setting` holds the defaults below.
 
 #include <chrono>
 #include <cstdint>
@@ -9,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/component.h"
+
 namespace game {
 
-class MasterData {
+class MasterData final : public host::Component {
  public:
   // The player's options; saved.
   struct ConfigClass {
@@ -29,19 +35,21 @@ class MasterData {
         std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   };
 
-  // Tuning values of play, fixed for the run.
+  // Tuning values of play. Speeds and rates are above 0 (the belt's cycle lasts 1 / laneSpeed s);
+  // the gauge's speeds and the tension rate are at least 0.
   struct SettingClass {
-    static constexpr std::int32_t stageNum = 1;
-    static constexpr float makeSpeed = 30;         // radians per second when turning, units per second when moving
-    static constexpr float laneSpeed = 5;          // units per second; one lane cycle lasts 1 / laneSpeed s
-    static constexpr float tentionUpSpeed = 0.4f;  // gauge fill per second while dragging
-    static constexpr float tentionDownSpeed = 0.04f;
-    static constexpr float tentionRate = 0.5f;     // extra making speed per tension level above 1
-    static constexpr std::int32_t maxNum = 100;    // the required count per stage approaches this
-    // Tension gauge colour per level; its length is the top tension level.
-    static inline const std::vector<std::string> gageColorCode = {"#d9e021", "#fcee21", "#fec240", "#f7931e",
-                                                                  "#ed1c24"};
+    std::int32_t stageNum = 1;      // stage templates Stage/Stage1 .. StageN; later levels draw one at random
+    float makeSpeed = 30;           // radians per second when turning, units per second when moving
+    float laneSpeed = 5;            // units per second; one lane cycle lasts 1 / laneSpeed s
+    float tentionUpSpeed = 0.4f;    // gauge fill per second while dragging
+    float tentionDownSpeed = 0.04f;  // gauge drain per second otherwise
+    float tentionRate = 0.5f;       // extra making speed per tension level above 1
+    std::int32_t maxNum = 100;      // the required count per stage approaches this
+    // Tension gauge colour per level (HTML colour texts); its length is the top tension level.
+    std::vector<std::string> gageColorCode = {"#d9e021", "#fcee21", "#fec240", "#f7931e", "#ed1c24"};
   };
+  // The run's tuning values: the last created MasterData component's fields.
+  static SettingClass Setting;
 
   enum class SushiIndex : std::int32_t { Roll = 0, Egg = 1, Mackerel = 2, Shrimp = 3, Gunkan = 4, Tuna = 5 };
   static constexpr std::int32_t kSushiKinds = 6;
@@ -71,8 +79,18 @@ class MasterData {
   // integer) holds instead of overflowing.
   static void AddSaturating(std::int32_t& counter, std::int32_t amount);
 
-  // Back to the built-in defaults of a first launch (tests; a new run starts this way anyway).
+  // Back to the built-in defaults of a first launch and the default tuning (tests; a new run
+  // starts this way anyway).
   static void ResetToDefaults();
+
+  std::string_view typeName() const override { return "MasterData"; }
+  void describeFields(host::FieldVisitor& v) override;
+  // Makes this component's fields the run's Setting; a stage template that stageNum names and
+  // the assets lack is a SceneDataError here, not at the level that would first draw it.
+  void onCreate() override;
+
+ private:
+  SettingClass fields_;
 };
 
 }  // namespace game

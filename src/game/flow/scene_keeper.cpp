@@ -236,6 +236,9 @@ host::Sequence SceneKeeper::MissProcess() {
   }
 }
 
-void registerFlowComponents() { host::ComponentRegistry::instance().add<SceneKeeper>("SceneKeeper"); }
+void registerFlowComponents() {
+  host::ComponentRegistry::instance().add<SceneKeeper>("SceneKeeper");
+  host::ComponentRegistry::instance().add<MasterData>("MasterData");
+}
 
 }  // namespace game

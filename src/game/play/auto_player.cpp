@@ -75,7 +75,7 @@ void AutoPlayer::watchBelt(host::Node* forwardLane) {
 }
 
 float AutoPlayer::beltTravel(host::Engine& engine) const {
-  if (recentMoveCount_ == 0) return MasterData::SettingClass::laneSpeed * frameSeconds(engine);
+  if (recentMoveCount_ == 0) return MasterData::Setting.laneSpeed * frameSeconds(engine);
   return *std::max_element(recentMoves_.begin(), recentMoves_.begin() + recentMoveCount_);
 }
 

@@ -27,7 +27,7 @@
 namespace game {
 namespace {
 
-using Setting = MasterData::SettingClass;
+const MasterData::SettingClass& setting() { return MasterData::Setting; }
 
 // A lane cycle ends when its time left is within this of zero (seconds; the sequences' own rule).
 constexpr double kCycleEndTolerance = 1e-5;
@@ -38,7 +38,7 @@ constexpr int kMaxCycleEndsPerFrame = 8;
 host::Engine& engine() { return host::Engine::current(); }
 
 host::Color gageColor(std::int32_t tentionLevel) {
-  return SystemFunc::ColorConvert(Setting::gageColorCode[static_cast<std::size_t>(tentionLevel - 1)]);
+  return SystemFunc::ColorConvert(setting().gageColorCode[static_cast<std::size_t>(tentionLevel - 1)]);
 }
 
 bool dragging() {
@@ -69,12 +69,12 @@ void burst(host::Component& owner, const char* path, host::Node& sushi) {
 }  // namespace
 
 std::int32_t PlayManager::RequiredNum(std::int32_t level) {
-  const float value = std::atan(static_cast<float>(level)) * static_cast<float>(Setting::maxNum) / 1.5707964f;
+  const float value = std::atan(static_cast<float>(level)) * static_cast<float>(setting().maxNum) / 1.5707964f;
   return static_cast<std::int32_t>(std::nearbyint(value));  // the default rounding mode: halves to even
 }
 
 float PlayManager::MakingSpeed(std::int32_t tentionLevel) {
-  return Setting::makeSpeed * (Setting::tentionRate * static_cast<float>(tentionLevel - 1) + 1.0f);
+  return setting().makeSpeed * (setting().tentionRate * static_cast<float>(tentionLevel - 1) + 1.0f);
 }
 
 void PlayManager::onCreate() {
@@ -107,11 +107,11 @@ void PlayManager::StageInitialize(std::int32_t level) {
     Status.moveEnumerator.reset();
   }
   std::int32_t stage = level;
-  if (level > Setting::stageNum) stage = host::Random::instance().range(1, Setting::stageNum + 1);
+  if (level > setting().stageNum) stage = host::Random::instance().range(1, setting().stageNum + 1);
   if (host::Node* old = engine().scene().findByTag("Stage")) engine().scene().destroy(*old);
   host::Node& built = engine().resources().instantiate("Stage/Stage" + std::to_string(stage));
   host::SceneBinder(*this).requireTag(built, "Stage");  // the next set-up finds it by its tag to replace it
-  Status.moveEnumerator = start(MoveLane(&built, Setting::laneSpeed));
+  Status.moveEnumerator = start(MoveLane(&built, setting().laneSpeed));
   if (!GetSushi()) SetSushi();
   PutPlayerAtRest();
 }
@@ -252,12 +252,12 @@ host::Sequence PlayManager::MoveLane(host::NodeRef stage, float speed) {
   // 32-bit sum of 1/30 s frames lands a hair above zero after 0.2 s and would stall the belt for
   // a frame. A frame that ends a cycle carries its rest into the next one, so the belt runs at
   // laneSpeed whatever the frame time and each cycle still moves every segment exactly one unit.
-  double time = 1.0 / Setting::laneSpeed;
+  double time = 1.0 / setting().laneSpeed;
   for (;;) {
     double frame = engine().clock().deltaTime();
     for (int cycleEnds = 0; cycleEnds < kMaxCycleEndsPerFrame; ++cycleEnds) {
       const double step = frame >= time - kCycleEndTolerance ? time : std::max(frame, 0.0);
-      const float distance = Setting::laneSpeed * static_cast<float>(step);
+      const float distance = setting().laneSpeed * static_cast<float>(step);
       for (host::Node* segment : forward->children())
         segment->setPosition(segment->position() + host::Vec3{0, 0, -1} * distance);
       for (host::Node* segment : back->children())
@@ -265,7 +265,7 @@ host::Sequence PlayManager::MoveLane(host::NodeRef stage, float speed) {
       frame -= step;
       time -= step;
       if (time > 0) break;
-      time = 1.0 / Setting::laneSpeed;
+      time = 1.0 / setting().laneSpeed;
       if (!back->children().empty())
         for (host::Node* board : back->children().front()->children())
           for (host::Node* piece : board->children())
@@ -288,12 +288,12 @@ void PlayManager::ChangeLane(host::NodeRef lane, host::NodeRef target) {
 
 host::Sequence PlayManager::TentionUp(host::Ref<host::Image> image) {
   host::Log::write("TentionUp(" + host::toText(image.get()) + ")");
-  const auto top = static_cast<std::int32_t>(Setting::gageColorCode.size());
+  const auto top = static_cast<std::int32_t>(setting().gageColorCode.size());
   for (;;) {
     if (Status.tentionLevel < top) {
       const float dt = engine().clock().deltaTime();
       const float fill = image->fillAmount();
-      image->setFillAmount(dragging() ? fill + Setting::tentionUpSpeed * dt : fill - Setting::tentionDownSpeed * dt);
+      image->setFillAmount(dragging() ? fill + setting().tentionUpSpeed * dt : fill - setting().tentionDownSpeed * dt);
       if (image->fillAmount() >= 1) {
         Status.tentionLevel += 1;
         if (Status.tentionLevel < top) image->setFillAmount(0);

@@ -1,5 +1,6 @@
 #include "game/settings/game_setting.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "game/flow/master_data.h"
@@ -25,6 +26,7 @@ void GameSetting::describeFields(host::FieldVisitor& v) {
     g.field("logWindow", Test.logWindow);
     g.field("speedChange", Test.speedChange);
     g.field("gameSpeed", Test.gameSpeed);
+    if (!(Test.gameSpeed >= 0) || !std::isfinite(Test.gameSpeed)) g.invalid("gameSpeed", "a finite time scale of at least 0");
   });
   v.group("Editor", [this](host::FieldVisitor& g) {
     g.field("displayViewport", Editor.displayViewport);

@@ -6,7 +6,10 @@
 #include <map>
 #include <string>
 
+#include "game/component_types.h"
 #include "game/flow/master_data.h"
+#include "host/scene_data_error.h"
+#include "host/scene_loader.h"
 #include "host/log.h"
 #include "host/prefs_store.h"
 #include "test_support.h"
@@ -21,10 +24,11 @@ struct MasterDataTest : ::testing::Test {
     restart();
   }
   ~MasterDataTest() override { MasterData::ResetToDefaults(); }
-  void restart() {
+  void restart(std::vector<host::FieldOverride> overrides = {}) {
     engine.reset();
     host::EngineConfig c = test::HeadlessEngine::config(0.1f, assets.path());
     c.dataDir = data.path();
+    c.overrides = std::move(overrides);
     engine.emplace(c);
   }
   host::PrefsStore& store() { return engine->prefs(); }
@@ -194,6 +198,72 @@ TEST(MasterDataTable, SushiPricesAndNames) {
   EXPECT_EQ(MasterData::SushiDic.at(MasterData::SushiIndex::Tuna).price, 500);
   EXPECT_EQ(MasterData::SushiDic.at(MasterData::SushiIndex::Roll).name, "巻き寿司");
   EXPECT_STREQ(MasterData::SushiIndexName(MasterData::SushiIndex::Gunkan), "Gunkan");
+}
+
+// The tuning values are designer data: a scene's MasterData component makes them the run's.
+TEST_F(MasterDataTest, TheScenesFieldsBecomeTheRunsTuningAndEveryStageTheyNameMustExist) {
+  game::registerAllComponentTypes();
+  assets.write("Stage/Stage1.json", R"({"name": "Stage"})");
+  assets.write("Stage/Stage2.json", R"({"name": "Stage"})");
+  assets.write("Scenes/Main.json", R"({"nodes": [{"components": [{"type": "MasterData", "stageNum": 2,
+      "laneSpeed": 4, "gageColorCode": ["#000000", "#ffffff"]}]}]})");
+  restart();
+  engine->loadScene("Main");
+  EXPECT_EQ(MasterData::Setting.stageNum, 2);
+  EXPECT_FLOAT_EQ(MasterData::Setting.laneSpeed, 4);
+  EXPECT_FLOAT_EQ(MasterData::Setting.makeSpeed, 30) << "a field the scene leaves out keeps its default";
+  EXPECT_EQ(MasterData::Setting.gageColorCode.size(), 2u);
+
+  // A stage count past the templates would fail only at the level that first draws the missing one.
+  restart({{"MasterData", "stageNum", "3"}});
+  try {
+    engine->loadScene("Main");
+    ADD_FAILURE() << "stage 3 has no template";
+  } catch (const host::SceneDataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage/Stage3"), std::string::npos) << e.what();
+  }
+}
+
+TEST(TuningOverrides, EveryValueIsCheckedBeforeARunStarts) {
+  game::registerAllComponentTypes();
+  struct Case {
+    const char* type;
+    const char* field;
+    const char* value;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"MasterData", "laneSpeed", "4", nullptr},
+      {"MasterData", "tentionRate", "0", nullptr},
+      {"MasterData", "gageColorCode", "#000000,#ff0000", nullptr},
+      {"GameSetting", "Test.gameSpeed", "0", nullptr},
+      {"MasterData", "laneSpeed", "-5", "--set: MasterData.laneSpeed: expected a finite number above 0, found \"-5\""},
+      {"MasterData", "laneSpeed", "0", "expected a finite number above 0"},
+      {"MasterData", "makeSpeed", "nan", "expected a finite number, found \"nan\""},
+      {"MasterData", "tentionUpSpeed", "inf", "expected a finite number"},
+      {"MasterData", "tentionDownSpeed", "-0.1", "expected a finite number of at least 0"},
+      {"MasterData", "stageNum", "0", "expected a stage count of at least 1"},
+      {"MasterData", "maxNum", "1.5", "expected a whole number"},
+      {"MasterData", "gageColorCode", "", "expected one or more HTML colour texts"},
+      {"MasterData", "gageColorCode", "#d9e021,red-ish", "expected one or more HTML colour texts"},
+      {"GameSetting", "Test.gameSpeed", "nan", "--set: GameSetting.Test.gameSpeed: expected a finite number"},
+      {"GameSetting", "Test.gameSpeed", "-5", "expected a finite time scale of at least 0"},
+      {"MasterData", "lanespeed", "4", "--set: MasterData.lanespeed: MasterData has no field lanespeed"},
+      {"Masterdata", "laneSpeed", "4", "--set: Masterdata.laneSpeed: no component type Masterdata"},
+  };
+  for (const Case& c : cases) {
+    const host::FieldOverride o{c.type, c.field, c.value};
+    std::string error = "accepted";
+    try {
+      host::SceneLoader::checkOverride(o);
+    } catch (const host::FieldOverrideError& e) {
+      error = e.what();
+    }
+    const std::string label = std::string(c.type) + "." + c.field + "=" + c.value;
+    if (!c.error) EXPECT_EQ(error, "accepted") << label;
+    else EXPECT_NE(error.find(c.error), std::string::npos) << label << ": " << error;
+  }
+  EXPECT_FLOAT_EQ(MasterData::Setting.laneSpeed, 5) << "checking a value changes no run's tuning";
 }
 
 }  // namespace
