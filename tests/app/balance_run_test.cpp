@@ -49,6 +49,7 @@ TEST(BalanceRun, TheSameSeedGivesTheSameGameAndAnotherSeedAnother) {
 
 TEST(BalanceRun, ATuningOverrideReachesTheGames) {
   app::RunOptions options = balanceOptions("expert");
+  options.engine.overrides = {{"MasterData", "laneSpeed", "5"}};
   const json standard = json::parse(app::playBalanceGame(options, {1, 7}));
   options.engine.overrides = {{"MasterData", "laneSpeed", "2.5"}};
   const json slow = json::parse(app::playBalanceGame(options, {1, 7}));
