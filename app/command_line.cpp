@@ -96,7 +96,7 @@ struct FlagParse {
   bool headlessGiven = false;
   bool offscreenGiven = false;
   // Balance-run and player-model flags, checked together once every flag is read.
-  std::optional<float> reactionMedian, reactionSpread;
+  std::optional<float> reactionMedian, reactionSpread, holdThrough;
   std::optional<game::ContinuePolicy> continuePolicy;
   std::optional<int> players, jobs;
   std::optional<std::uint64_t> frameBudget;
@@ -126,9 +126,12 @@ const std::vector<Flag>& flagTable() {
        [](FlagParse& p, const std::string& v) { p.options.screenshot = fileName("--screenshot", v); }},
       {"--frames", "N", "stop after N frames, exit 0",
        [](FlagParse& p, const std::string& v) { p.options.frames = number<std::uint64_t>("--frames", v); }},
-      {"--dt", "S", "fixed frame time in seconds (headless default 1/30)",
+      {"--dt", "S", "fixed frame time in seconds, or a fraction such as 1/60 (headless default 1/30)",
        [](FlagParse& p, const std::string& v) {
-         const float dt = number<float>("--dt", v);
+         const auto slash = v.find('/');
+         const float dt = slash == std::string::npos
+                              ? number<float>("--dt", v)
+                              : number<float>("--dt", v.substr(0, slash)) / number<float>("--dt", v.substr(slash + 1));
          if (!(dt > 0) || !std::isfinite(dt)) throw CommandLineError("--dt: the frame time must be above 0 seconds");
          p.options.engine.fixedDelta = dt;
          p.dtGiven = true;
@@ -199,6 +202,13 @@ const std::vector<Flag>& flagTable() {
        [](FlagParse& p, const std::string& v) { p.reactionMedian = seconds("--reaction-median", v, 0.01f, 5.0f); }},
       {"--reaction-spread", "S", "the spread of a human-like player's reaction times (sigma of their logarithm)",
        [](FlagParse& p, const std::string& v) { p.reactionSpread = seconds("--reaction-spread", v, 0.0f, 3.0f); }},
+      {"--hold-through", "P",
+       "the chance that a human-like player holds through a run of boards on purpose, to build tension (0 to 1)",
+       [](FlagParse& p, const std::string& v) {
+         const float chance = number<float>("--hold-through", v);
+         if (!(chance >= 0 && chance <= 1)) throw CommandLineError("--hold-through: \"" + v + "\" is not a chance from 0 to 1");
+         p.holdThrough = chance;
+       }},
       {"--continue", "POLICY",
        "whether the built-in player takes the continue: always, once (per stage) or never (default always for "
        "perfect, once for the others)",
@@ -290,14 +300,15 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
              !parse.outDir.empty()) {
     throw CommandLineError("--players, --out, --jobs, --frame-budget, --game-timeout and --resume: only with --balance");
   }
-  const bool playerGiven =
-      o.player.skill != "perfect" || parse.reactionMedian || parse.reactionSpread || parse.continuePolicy;
+  const bool playerGiven = o.player.skill != "perfect" || parse.reactionMedian || parse.reactionSpread ||
+                           parse.holdThrough || parse.continuePolicy;
   if (playerGiven && !o.autoplay && !o.balance)
-    throw CommandLineError("--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance");
-  if (o.player.perfect && (parse.reactionMedian || parse.reactionSpread))
-    throw CommandLineError("--reaction-median, --reaction-spread: the perfect player has none; choose --skill novice, casual or expert");
+    throw CommandLineError("--skill, --reaction-median, --reaction-spread, --hold-through, --continue: only with --autoplay or --balance");
+  if (o.player.perfect && (parse.reactionMedian || parse.reactionSpread || parse.holdThrough))
+    throw CommandLineError("--reaction-median, --reaction-spread, --hold-through: the perfect player has none; choose --skill novice, casual or expert");
   o.player.reactionMedian = parse.reactionMedian.value_or(o.player.reactionMedian);
   o.player.reactionSpread = parse.reactionSpread.value_or(o.player.reactionSpread);
+  o.player.holdThroughChance = parse.holdThrough.value_or(o.player.holdThroughChance);
   o.player.continuePolicy = parse.continuePolicy.value_or(o.player.continuePolicy);
   if (o.engine.mode == host::RunMode::Headless) {
     if (!parse.dtGiven) o.engine.fixedDelta = 1.0f / 30.0f;

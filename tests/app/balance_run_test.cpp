@@ -69,6 +69,7 @@ TEST(BalanceRun, AWorkerPlaysManyGamesInOneProcess) {
 
 TEST(BalanceRun, ATuningOverrideReachesTheGames) {
   app::RunOptions options = balanceOptions("expert");
+  options.engine.overrides = {{"MasterData", "laneSpeed", "5"}};
   const json standard = json::parse(app::playBalanceGame(options, {1, 7}));
   options.engine.overrides = {{"MasterData", "laneSpeed", "2.5"}};
   const json slow = json::parse(app::playBalanceGame(options, {1, 7}));
@@ -96,6 +97,24 @@ TEST(BalanceRun, TheNoviceFailsMoreOftenThanTheExpert) {
   EXPECT_GT(failed["novice"], failed["expert"]);
   EXPECT_LT(cleared["novice"], cleared["expert"]);
   EXPECT_GT(cleared["expert"], 0);
+}
+
+TEST(BalanceRun, HoldingThroughRunsOfBoardsBuildsTensionFasterAtARisk) {
+  // Tension levels reached per piece placed, and misses per piece: a finger held through a run of
+  // boards keeps the gauge filling, and the placings that follow land wherever the belt is.
+  std::map<float, double> tension, misses, placed;
+  for (const float chance : {0.0f, 1.0f}) {
+    app::RunOptions options = balanceOptions("expert");
+    options.player.holdThroughChance = chance;
+    for (const json& line : run(gamesFor(5, 5, 8), "expert",
+                                [&](const app::BalanceGame& game) { return app::playBalanceGame(options, game); }, 4)) {
+      tension[chance] += line["tension"].get<double>();
+      misses[chance] += line["misses"].get<double>();
+      placed[chance] += line["placed"].get<double>();
+    }
+  }
+  EXPECT_GT(tension[1.0f] / placed[1.0f], 1.5 * tension[0.0f] / placed[0.0f]);
+  EXPECT_GT(misses[1.0f] / placed[1.0f], misses[0.0f] / placed[0.0f]);
 }
 
 TEST(BalanceRun, ACrashAnErrorOrATimeoutInOneGameIsRecordedAndTheOthersGoOn) {
@@ -262,7 +281,7 @@ TEST(BalanceRun, ARunThatCannotGoWellIsRefusedBeforeItsFirstGame) {
       // Known only once the scene is loaded: the parent loads it once before the first game.
       {"", "--balance 1 --players 2 --set WorldLabel.offset=0,1,0", "no component of type WorldLabel"},
       {"", "--balance 1 --players 2 --scene Gallery", "--scene: \"Gallery\" has no SceneKeeper with a PlayManager"},
-      {"", "--balance 1 --players 2 --set MasterData.stageNum=40", "MasterData.stageNum: missing template \"Stage/Stage2\"", 1},
+      {"", "--balance 1 --players 2 --set MasterData.stageNum=40", "MasterData.stageNum: missing template \"Stage/Stage11\"", 1},
   };
   for (const Case& c : cases) {
     const Finished f = sushi(scratch, c.args + " --out " + dir.string(), c.before);

@@ -58,9 +58,13 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       {{"--players", "5", "--out", "d"}, "--players, --out, --jobs, --frame-budget, --game-timeout and --resume: only with --balance"},
       {{"--balance", "1", "--players", "2", "--out", "d", "--skill", "wizard"},
        "--skill: \"wizard\" is not one of novice, casual, expert or perfect"},
-      {{"--skill", "casual"}, "--skill, --reaction-median, --reaction-spread, --continue: only with --autoplay or --balance"},
+      {{"--dt", "1/0"}, "--dt: the frame time must be above 0 seconds"},
+      {{"--dt", "1/sixty"}, "--dt: \"sixty\" is not a valid number"},
+      {{"--skill", "casual"},
+       "--skill, --reaction-median, --reaction-spread, --hold-through, --continue: only with --autoplay or --balance"},
       {{"--autoplay", "--reaction-median", "0.3"},
-       "--reaction-median, --reaction-spread: the perfect player has none; choose --skill novice, casual or expert"},
+       "--reaction-median, --reaction-spread, --hold-through: the perfect player has none; choose --skill novice, casual or expert"},
+      {{"--autoplay", "--skill", "casual", "--hold-through", "1.5"}, "--hold-through: \"1.5\" is not a chance from 0 to 1"},
       {{"--autoplay", "--skill", "casual", "--reaction-median", "0"}, "--reaction-median: \"0\" is not within 0.01 to 5 seconds"},
       {{"--autoplay", "--continue", "sometimes"}, "--continue: \"sometimes\" is not one of always, once, never"}};
   for (const auto& [args, message] : cases) {
@@ -99,14 +103,16 @@ int runSushi(const std::string& args) {
 
 TEST(CommandLine, BalanceFlagsMakeAPlayerModelAndARun) {
   const app::RunOptions o = app::parseCommandLine({"--balance", "3-7", "--players", "40", "--skill", "novice", "--out", "d",
-                                                   "--reaction-spread", "0.4", "--continue", "never", "--jobs", "2"});
+                                                   "--reaction-spread", "0.4", "--continue", "never", "--jobs", "2",
+                                                   "--dt", "1/60", "--hold-through", "0.25"});
   ASSERT_TRUE(o.balance);
   EXPECT_EQ(o.balance->firstLevel, 3);
   EXPECT_EQ(o.balance->lastLevel, 7);
   EXPECT_EQ(o.balance->players, 40);
   EXPECT_EQ(o.balance->jobs, 2);
   EXPECT_EQ(o.engine.mode, host::RunMode::Headless);
-  EXPECT_FLOAT_EQ(*o.engine.fixedDelta, 1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(*o.engine.fixedDelta, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(o.player.holdThroughChance, 0.25f);
   EXPECT_EQ(o.player.skill, "novice");
   EXPECT_FALSE(o.player.perfect);
   EXPECT_FLOAT_EQ(o.player.reactionSpread, 0.4f);

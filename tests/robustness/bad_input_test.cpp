@@ -193,7 +193,8 @@ std::vector<BadInputCase> cases() {
          auto stage = nlohmann::json::parse(test::readText(w.assets / "Stage" / "Stage1.json"));
          stage["children"].push_back({{"template", "Stage/Stage1"}});
          w.write("assets/Stage/Stage1.json", stage.dump());
-         return w.headless({"--frames", "10"});
+         // One stage template, so that the stored level (555) plays this one.
+         return w.headless({"--frames", "10", "--set", "MasterData.stageNum=1"});
        },
        1,
        {"assets/Stage/Stage1.json: /children/", "template \"Stage/Stage1\" includes itself: Stage/Stage1 -> Stage/Stage1"}},

@@ -124,8 +124,10 @@ TEST(CrashSafety, RecordIsWholeAfterEverySigkill) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     {
+      // One stage template: checking all ten at start-up takes 0.3 s more under the sanitizers,
+      // which would move the first save past most kill moments.
       test::SushiProcess game({"--headless", "--autoplay", "--log", "--seed", std::to_string(run), "--data-dir",
-                               data.path().string()},
+                               data.path().string(), "--set", "MasterData.stageNum=1"},
                               log);
       ASSERT_TRUE(game.started());
       std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));

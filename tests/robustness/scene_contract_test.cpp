@@ -129,8 +129,8 @@ std::vector<ContractCase> cases() {
         "a node with a ParticleSystem on it or below it here; it has no components"}},
       {"LaneHitEffectWithoutParticles", {"Effect/Explosion.json"}, "", stripped("ParticleSystem"),
        {"assets/Effect/Explosion.json: node \"Explosion\": " + kPlay + "a node with a ParticleSystem on it or below it"},
-       // A press that drops the first piece onto bare lane.
-       {"--input", "@SCRIPT@", "--frames", "120"}},
+       // A press that drops the first piece onto the bare segment of the first stage, at the belt speed the timing is for.
+       {"--input", "@SCRIPT@", "--frames", "120", "--set", "MasterData.laneSpeed=5"}},
       {"ClearEffectWithoutParticles", {"Effect/Confetti.json"}, "", stripped("ParticleSystem"),
        {"assets/Effect/Confetti.json: node \"Confetti\": " + kKeeper + "a node with a ParticleSystem on it or below it"}},
       {"MoneyLabelWithoutText", {"Ui/Money.json"}, "", stripped("Text"),

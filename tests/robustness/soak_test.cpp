@@ -99,7 +99,9 @@ struct PlayStart {
 
 TEST(Soak, NodeCountAndHeapReturnToTheSameValueAtEveryPlay) {
   const std::uint64_t frames = soakFrames();
-  AutoplayRun run;
+  // One stage template for every level: the shipped levels differ in their boards, so the node
+  // count at a play's start is comparable only when every play builds the same stage.
+  AutoplayRun run({"--set", "MasterData.stageNum=1"});
   // The clear screen swaps in one of three background pictures at random, each decoded and cached
   // on first use (half a megabyte apiece): load them now so the heap only shows real growth.
   for (int n = 1; n <= 3; ++n)

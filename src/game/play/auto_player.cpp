@@ -7,19 +7,30 @@
 #include "game/motion/motion_rules.h"
 #include "game/play/play_manager.h"
 #include "host/engine.h"
+#include "host/physics/colliders.h"
 #include "host/ui/ui_rect.h"
 
 namespace game {
 namespace {
 
-// Half the depth of a board along the lane, less a safety margin for the piece's own size.
-constexpr float kBoardReach = 0.26f;
+// What the perfect player keeps off each end of a board along the lane: a margin for the piece's
+// own size, so that a press in the first frame that reaches the board still lands on it. (The
+// stage layouts give their boards different depths.)
+constexpr float kBoardEndMargin = 0.11f;
+// The depth of a board without a box collider of its own: the boards of the first layout.
+constexpr float kDefaultBoardDepth = 0.74f;
 // Half the width of the forward lane: boards nearer the drop point than this across the lane pass under it.
 constexpr float kLaneHalfWidth = 0.5f;
 // Times on the game clock that differ by less than this are the same frame's.
 constexpr double kSameMoment = 1e-6;
 // A swing down longer than this many frames is treated as never ending (a time scale near 0).
 constexpr int kMaxSwingFrames = 10000;
+
+float boardReach(const host::Node& board) {
+  const auto* collider = board.getComponent<host::BoxCollider>();
+  const float depth = collider ? collider->size().z * board.lossyScale().z : kDefaultBoardDepth;
+  return std::max(0.5f * depth - kBoardEndMargin, 0.01f);
+}
 
 bool shown(host::Node* root, const char* panel) {
   host::Node* n = root ? root->child(panel) : nullptr;
@@ -92,7 +103,7 @@ bool AutoPlayer::pressNowLands(host::Engine& engine, host::Node* forwardLane) {
     if (!board) continue;
     const host::Vec3 p = board->position();
     if (std::fabs(p.x - PlayManager::kDropPoint.x) < kLaneHalfWidth &&
-        std::fabs(p.z - ahead - PlayManager::kDropPoint.z) < kBoardReach)
+        std::fabs(p.z - ahead - PlayManager::kDropPoint.z) < boardReach(*board))
       return true;
   }
   return false;
@@ -118,6 +129,21 @@ host::Node* AutoPlayer::boardToAimAt(host::Engine& engine, host::Node* forwardLa
     if (wait && *wait >= lead && (!soonest || *wait < soonestWait)) soonest = board, soonestWait = *wait;
   }
   return soonest;
+}
+
+float AutoPlayer::runSeconds(host::Engine& engine, host::Node* forwardLane, const host::Node& first) {
+  // The lane keeps its segments in the order they reach the drop point.
+  const auto& segments = forwardLane->children();
+  auto at = std::find(segments.begin(), segments.end(), first.parent());
+  const host::Node* last = &first;
+  if (at != segments.end())
+    for (++at; at != segments.end(); ++at) {
+      const host::Node* board = (*at)->child("Geta");
+      if (!board) break;
+      last = board;
+    }
+  const std::optional<double> from = waitForBoard(engine, first), to = waitForBoard(engine, *last);
+  return from && to ? static_cast<float>(std::max(0.0, *to - *from)) : 0.0f;
 }
 
 void AutoPlayer::plan(host::Engine& engine, Purpose purpose, double delay, float hold, host::Node* board) {
@@ -213,7 +239,9 @@ void AutoPlayer::pollEvents(host::Engine& engine) {
       // judged again in every frame, so a belt that stalls for a frame does not throw it off.
       host::Node* board = boardToAimAt(engine, forward, model_.reactionMedian);
       if (!board) return;
-      plan(engine, *purpose, draws_.reactionTime() - model_.reactionMedian + draws_.slip(), draws_.holdTime(), board);
+      const float error = draws_.aimedPressError() + draws_.slip();
+      const float hold = draws_.holdThrough() ? runSeconds(engine, forward, *board) + draws_.holdTime() : draws_.holdTime();
+      plan(engine, *purpose, error, hold, board);
     }
   }
   if (!plannedPressDue(engine, forward)) return;

@@ -4,7 +4,8 @@
 // input as a person. It reads the stage and judges every press by where the boards will be when
 // the piece lands, at any frame time. Its PlayerModel says how human it is: the perfect model
 // presses in the first frame in which a press lands on a board; a human one picks the board it
-// can still reach, and its press comes with a drawn reaction time, a drawn hold and sometimes a slip.
+// can still reach, and its press comes with a drawn timing error (which practice narrows and the
+// next press corrects), a drawn hold (sometimes through a whole run of boards) and sometimes a slip.
 
 #include <array>
 #include <optional>
@@ -54,6 +55,9 @@ class AutoPlayer final : public host::FrameModule {
   std::optional<double> waitForBoard(host::Engine& engine, const host::Node& board);
   // The board whose landing press comes soonest but at least `lead` seconds from now.
   host::Node* boardToAimAt(host::Engine& engine, host::Node* forwardLane, double lead);
+  // Seconds from the landing press on `first` to that on the last board of the unbroken run of
+  // boards it starts (0 for a board on its own).
+  float runSeconds(host::Engine& engine, host::Node* forwardLane, const host::Node& first);
   // True when a press in this frame lands the piece on a board.
   bool pressNowLands(host::Engine& engine, host::Node* forwardLane);
   // What the screen asks of the player now: none while nothing can be done (a placing under way).

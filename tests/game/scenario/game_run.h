@@ -1,6 +1,6 @@
 #pragma once
 // A run of the real game scene on the null host: fixed step, a pointer script, the log captured,
-// the preferences store in a temporary folder.
+// the preferences store in a temporary folder, the belt at 5 units a second.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ class GameRun {
   explicit GameRun(const std::string& script = "", std::vector<std::string> args = {}, const TempDir* dataDir = nullptr) {
     game::MasterData::ResetToDefaults();
     const TempDir& data = dataDir ? *dataDir : ownData_;
-    std::vector<std::string> all = {"--headless", "--log", "--data-dir", data.path().string()};
+    // The scripts time their presses to the belt at the rules' own speed of 5 units a second;
+    // the shipped scene runs it slower for its level design.
+    std::vector<std::string> all = {"--headless", "--log", "--data-dir", data.path().string(),
+                                    "--set", "MasterData.laneSpeed=5"};
     if (!script.empty()) all.insert(all.end(), {"--input", scripts_.write("input.txt", script).string()});
     all.insert(all.end(), args.begin(), args.end());
     session_ = std::make_unique<app::Session>(app::parseCommandLine(all));
