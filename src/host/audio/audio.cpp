@@ -4,6 +4,7 @@
 
 #include "host/audio/mixer_audio_backend.h"
 #include "host/audio/null_audio_backend.h"
+#include "host/audio/ogg_vorbis_file.h"
 #include "host/audio/wav_file.h"
 #include "host/log.h"
 
@@ -21,6 +22,23 @@ std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& 
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
   return bytes;
+}
+
+// The browser build packs its sounds as Ogg Vorbis, the desktop reads the WAVs the sound script
+// writes: a name finds either, the compressed one first.
+struct SoundEncoding {
+  const char* extension;
+  SoundFormat format;
+};
+constexpr SoundEncoding kSoundEncodings[] = {{".ogg", SoundFormat::OggVorbis}, {".wav", SoundFormat::Wav}};
+
+// What is wrong with the file, or none.
+std::optional<std::string> checkSoundFile(SoundFormat format, std::span<const std::uint8_t> bytes) {
+  const auto reasonOf = [](const auto& parsed) -> std::optional<std::string> {
+    if (const auto* reason = std::get_if<std::string>(&parsed)) return *reason;
+    return std::nullopt;
+  };
+  return format == SoundFormat::Wav ? reasonOf(parseWav(bytes)) : reasonOf(parseOggVorbis(bytes));
 }
 
 }  // namespace
@@ -45,15 +63,18 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetR
 std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind kind) {
   if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
   const std::string path(name);
-  const std::string file = "assets/" + path + ".wav";
-  std::optional<AudioBackend::ClipId> id;
+  std::string file = "assets/" + path + ".wav";
   std::string error = "no such file";
-  if (auto bytes = readBytes(root_ / (path + ".wav"))) {
-    const auto parsed = parseWav(*bytes);
-    if (const auto* reason = std::get_if<std::string>(&parsed))
-      error = *reason;
+  std::optional<AudioBackend::ClipId> id;
+  for (const SoundEncoding& encoding : kSoundEncodings) {
+    auto bytes = readBytes(root_ / (path + encoding.extension));
+    if (!bytes) continue;
+    file = "assets/" + path + encoding.extension;
+    if (auto reason = checkSoundFile(encoding.format, *bytes))
+      error = std::move(*reason);
     else
-      id = backend_->load(path, kind, std::move(*bytes), error);
+      id = backend_->load(path, kind, encoding.format, std::move(*bytes), error);
+    break;
   }
   if (!id) Log::error("sound \"" + path + "\": cannot play " + file + " (" + error + "); the game goes on without it");
   return clips_.emplace(path, id).first->second;

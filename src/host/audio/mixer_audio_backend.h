@@ -25,7 +25,7 @@ class MixerAudioBackend final : public AudioBackend {
   static std::unique_ptr<MixerAudioBackend> open(bool dummyDriver, std::string& error);
   ~MixerAudioBackend() override;
 
-  std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
+  std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format, std::vector<std::uint8_t> bytes,
                              std::string& error) override;
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
