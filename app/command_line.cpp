@@ -46,6 +46,21 @@ BalanceOptions balanceLevels(const std::string& text) {
   return b;
 }
 
+// "TOP,RIGHT,BOTTOM,LEFT" in pixels, each 0 to 16384.
+host::SafeAreaInsets safeAreaInsets(const std::string& text) {
+  float sides[4] = {};
+  std::size_t begin = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = i < 3 ? text.find(',', begin) : text.size();
+    if (end == std::string::npos || (i == 3 && text.find(',', begin) != std::string::npos))
+      throw CommandLineError("--safe-area: \"" + text + "\" is not of the form TOP,RIGHT,BOTTOM,LEFT");
+    sides[i] = number<float>("--safe-area", text.substr(begin, end - begin));
+    if (!(sides[i] >= 0 && sides[i] <= 16384)) throw CommandLineError("--safe-area: each inset must be 0 to 16384 pixels");
+    begin = end + 1;
+  }
+  return {.top = sides[0], .right = sides[1], .bottom = sides[2], .left = sides[3]};
+}
+
 float seconds(const std::string& flag, const std::string& text, float low, float high) {
   const float s = number<float>(flag, text);
   if (!(s >= low && s <= high)) {
@@ -124,6 +139,9 @@ const std::vector<Flag>& flagTable() {
            throw CommandLineError("--screen: width and height must be 1 to 16384 pixels");
          p.screenGiven = true;
        }},
+      {"--safe-area", "T,R,B,L",
+       "insets of the screen's safe area in pixels (top, right, bottom, left): the HUD and the controls keep inside",
+       [](FlagParse& p, const std::string& v) { p.options.engine.safeArea = safeAreaInsets(v); }},
       {"--seed", "N", "seed of the game's random source; same seed + same input = the same run",
        [](FlagParse& p, const std::string& v) { p.options.engine.seed = number<std::uint64_t>("--seed", v); }},
       {"--data-dir", "DIR",

@@ -1,5 +1,7 @@
 #include "host/application.h"
 
+#include <cmath>
+
 #include "host/log.h"
 
 namespace host {
@@ -8,6 +10,14 @@ void Application::setScreenSize(int width, int height) {
   if (width == screenWidth_ && height == screenHeight_) return;
   screenWidth_ = width;
   screenHeight_ = height;
+  ++screenVersion_;
+}
+
+void Application::setSafeAreaInsets(SafeAreaInsets insets) {
+  for (float* side : {&insets.top, &insets.right, &insets.bottom, &insets.left})
+    if (!(std::isfinite(*side) && *side > 0)) *side = 0;
+  if (insets == safeArea_) return;
+  safeArea_ = insets;
   ++screenVersion_;
 }
 

@@ -14,6 +14,14 @@ enum class PlatformKind { Desktop, Android, IPhone };
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
+// How far in from each screen edge the screen is fully usable, in screen pixels: what a notch, a
+// camera cut-out, rounded corners or a home indicator cover. Controls keep inside; backdrops may
+// run under.
+struct SafeAreaInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Application {
  public:
   PlatformKind platform() const { return platform_; }
@@ -26,8 +34,14 @@ class Application {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);
-  // Grows whenever the screen size changes; layouts compare it to know when to recompute.
+  // Grows whenever the screen size or the safe area changes; layouts compare it to know when to
+  // recompute.
   unsigned screenVersion() const { return screenVersion_; }
+
+  const SafeAreaInsets& safeAreaInsets() const { return safeArea_; }
+  // May change at any time (a phone or a browser page turning reports new insets); negative and
+  // non-finite values count as 0. The `--safe-area` flag sets it at start.
+  void setSafeAreaInsets(SafeAreaInsets insets);
 
   ScreenOrientation orientation() const { return orientation_; }
   void setOrientation(ScreenOrientation o) { orientation_ = o; }
@@ -47,6 +61,7 @@ class Application {
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
   unsigned screenVersion_ = 1;
+  SafeAreaInsets safeArea_;
   ScreenOrientation orientation_ = ScreenOrientation::Portrait;
   bool quitRequested_ = false;
   std::function<void(const std::string&)> urlOpener_;

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config)
   app_.setPlatform(config_.platform);
   app_.setSystemLanguage(config_.systemLanguage);
   app_.setScreenSize(config_.screenWidth, config_.screenHeight);
+  app_.setSafeAreaInsets(config_.safeArea);
   prefs_ = std::make_unique<PrefsStore>(config_.dataDir);
 }
 

@@ -35,6 +35,7 @@ struct EngineConfig {
   std::optional<float> fixedDelta = 1.0f / 30.0f;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  SafeAreaInsets safeArea;
   std::uint64_t seed = 0;
   // Folder of prefs.sqlite3 and other saved files; empty keeps the store in memory.
   std::filesystem::path dataDir;

@@ -23,10 +23,12 @@ TEST(CommandLine, HeadlessDefaultsAndFlags) {
   EXPECT_EQ(o.engine.overrides[0].type, "GameSetting");
   EXPECT_EQ(o.engine.overrides[0].field, "Test.logWindow");
   EXPECT_TRUE(o.log && o.logFrames);
-  const app::RunOptions w = app::parseCommandLine({"--screen", "720x1280", "--dt", "0.02"});
+  EXPECT_EQ(o.engine.safeArea, host::SafeAreaInsets{});
+  const app::RunOptions w = app::parseCommandLine({"--screen", "720x1280", "--dt", "0.02", "--safe-area", "88,0,34.5,12"});
   EXPECT_EQ(w.engine.mode, host::RunMode::Windowed);
   EXPECT_EQ(w.engine.screenHeight, 1280);
   EXPECT_FLOAT_EQ(*w.engine.fixedDelta, 0.02f);
+  EXPECT_EQ(w.engine.safeArea, (host::SafeAreaInsets{.top = 88, .right = 0, .bottom = 34.5f, .left = 12}));
 }
 
 TEST(CommandLine, BadFlagsAndValuesAreNamed) {
@@ -37,6 +39,10 @@ TEST(CommandLine, BadFlagsAndValuesAreNamed) {
       {{"--dt", "0"}, "--dt: the frame time must be above 0 seconds"},
       {{"--screen", "1080"}, "--screen: \"1080\" is not of the form WxH"},
       {{"--screen", "0x5"}, "--screen: width and height must be 1 to 16384 pixels"},
+      {{"--safe-area", "10,0,20"}, "--safe-area: \"10,0,20\" is not of the form TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "1,2,3,4,5"}, "--safe-area: \"1,2,3,4,5\" is not of the form TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "1,,3,4"}, "--safe-area: \"\" is not a valid number"},
+      {{"--safe-area", "0,0,-5,0"}, "--safe-area: each inset must be 0 to 16384 pixels"},
       {{"--set", "speed=2"}, "--set: \"speed=2\" is not of the form Type.field=value"},
       {{"--platform", "windows"}, "--platform: \"windows\" is not one of desktop, android, iphone"},
       {{"--scene", "../x"}, "--scene: \"../x\" is not a scene name under assets/Scenes/"},
