@@ -13,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include "run_error.h"
+
 namespace app {
 namespace {
 
@@ -54,8 +56,8 @@ Worker startWorker(const std::vector<BalanceJob>& jobs, std::size_t job,
     std::string line;
     try {
       line = play(jobs[job]);
-    } catch (const std::exception& e) {
-      line = failureLine(jobs[job], "error", e.what());
+    } catch (...) {
+      line = failureLine(jobs[job], "error", describeCurrentError().message);
     }
     writeAll(fds[1], line + "\n");
     // No exit handlers: they belong to the parent (and a test's framework).

@@ -11,11 +11,10 @@
 #include "host/physics/physics.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
-#include "host/render/screenshot.h"
-#include "host/scene_data_error.h"
 #include "host/ui/ui_setup.h"
 #include "keyword_tool.h"
 #include "quit_signals.h"
+#include "run_error.h"
 #include "platform/platform_sdks.h"
 
 namespace app {
@@ -62,35 +61,20 @@ int runMain(int argc, char** argv) {
     options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "sushi: %s\n%s", e.what(), usageText().c_str());
-    return 2;
+    return static_cast<int>(ExitCode::BadRequest);
   }
   if (options.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
-  if (options.balance) return runBalance(options);
-  if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
-  try {
+  return runReportingErrors([&] {
+    if (options.balance) return runBalance(options);
+    if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     Session session(std::move(options));
     session.run();
-  } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::SceneDataError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  } catch (const host::ScreenshotError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 2;
-  } catch (const host::WindowError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 3;
-  } catch (const host::FontError& e) {
-    std::fprintf(stderr, "sushi: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+    return static_cast<int>(ExitCode::Ok);
+  });
 }
 
 }  // namespace app

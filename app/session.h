@@ -27,8 +27,7 @@ class Session {
   std::unique_ptr<host::Engine> engine_;
 };
 
-// The whole program: parse, run, exit codes (0 fine, 1 broken data, 2 bad command line, or a file
-// it names that cannot be read or written, 3 no window).
+// The whole program: parse, run, and the exit code of app::ExitCode (run_error.h).
 int runMain(int argc, char** argv);
 
 }  // namespace app

@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_error.h"
 #include "app/session.h"
 #include "browser_vibrator.h"
 #include "host/engine.h"
 #include "host/prefs_store.h"
 #include "host/render/frame_pacer.h"
 #include "host/render/window_module.h"
-#include "host/scene_data_error.h"
-#include "host/ui/font_library.h"
 #include "platform/platform_sdks.h"
 
 namespace {
@@ -149,20 +148,14 @@ void fail(const std::string& message) {
   if (g_run.session && !g_run.loopEnded) endFrameLoop();
 }
 
-// The start and every frame: an error of the game's data, flags, window or font, at the start or
-// in the middle of a game, stops it with its message.
+// The start and every frame: whatever stops the game, at the start or in the middle of a game,
+// ends it with the message the desktop build prints for it (app/run_error.h).
 template <class Step>
 void runGuarded(Step step) {
   try {
     step();
-  } catch (const app::CommandLineError& e) {
-    fail(e.what());
-  } catch (const host::SceneDataError& e) {
-    fail(e.what());
-  } catch (const host::WindowError& e) {
-    fail(e.what());
-  } catch (const host::FontError& e) {
-    fail(e.what());
+  } catch (...) {
+    fail(app::describeCurrentError().message);
   }
 }
 
