@@ -189,6 +189,7 @@ void start() {
   platform::PlatformSdks::current().replaceVibrator(std::make_unique<web::BrowserVibrator>());
   emscripten_set_main_loop(runGuardedAnimationFrame, 0, false);
   watchPageVisibility();
+  EM_ASM({ if (Module.watchSafeArea) Module.watchSafeArea(); });
 }
 
 }  // namespace
@@ -225,6 +226,23 @@ EMSCRIPTEN_KEEPALIVE void sushi_context_lost() {
   if (!g_run.loopEnded) endFrameLoop();
   g_run.session->engine().prefs().save();
   flushDataFolder();
+}
+
+// The page's safe area (CSS env(safe-area-inset-*) over the canvas, web/shell.html), in CSS pixels,
+// the screen pixels of this build; at the start and whenever the page's size or orientation changes.
+EMSCRIPTEN_KEEPALIVE void sushi_set_safe_area(double top, double right, double bottom, double left) {
+  if (!g_run.session) return;
+  g_run.session->engine().app().setSafeAreaInsets({.top = static_cast<float>(top), .right = static_cast<float>(right),
+                                                   .bottom = static_cast<float>(bottom),
+                                                   .left = static_cast<float>(left)});
+}
+
+// For the page's tests (web/test): the safe area the game holds, side 0 to 3 from the top clockwise.
+EMSCRIPTEN_KEEPALIVE double sushi_safe_area_inset(int side) {
+  if (!g_run.session || side < 0 || side > 3) return -1;
+  const host::SafeAreaInsets& insets = g_run.session->engine().app().safeAreaInsets();
+  const float sides[] = {insets.top, insets.right, insets.bottom, insets.left};
+  return sides[side];
 }
 
 // For the page's benchmark (web/bench): frames run so far and the engine's time in them.

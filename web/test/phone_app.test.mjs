@@ -114,8 +114,12 @@ test("the loading bar counts the wasm: held back, it keeps the bar short of full
     await waitFor("sushi.data downloaded", () => dataDone);
     await sleep(300);
     const width = () => page.$eval("#fill", (element) => parseFloat(element.style.width));
+    // Every download weighs its compressed size: with all but the wasm in, the bar shows their share.
+    const brotli = (name) => statSync(join(distDir, name + ".br")).size;
+    const others = brotli("sushi.js") + brotli("sushi.data");
+    const share = (100 * others) / (others + brotli("sushi.wasm"));
     const held = await width();
-    assert.ok(held > 20 && held < 90, `the bar at ${held}% with the data in and the wasm held back`);
+    assert.ok(Math.abs(held - share) < 1, `the bar at ${held}% with the data in and the wasm held back (${share.toFixed(1)}%)`);
     releaseWasm();
     await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
     assert.equal(await width(), 100);
@@ -155,7 +159,8 @@ function nextBuild(name) {
   const staging = join(scratch, name);
   cpSync(buildDir, staging, {recursive: true,
                              filter: (source) => source === buildDir || /^(index\.html|sushi\.(js|wasm|data))$/.test(source.split("/").pop())});
-  writeFileSync(join(staging, "index.html"), readFileSync(join(staging, "index.html"), "utf8") + "<!-- next build -->\n");
+  writeFileSync(join(staging, "index.html"),
+                readFileSync(join(staging, "index.html"), "utf8").replace("</body>", "<!-- next build --></body>"));
   execFileSync(makeDist, [staging, join(staging, "dist")], {stdio: "ignore"});
   return join(staging, "dist");
 }
@@ -270,6 +275,23 @@ test("a phone held sideways shows the turn picture in the browser's language; up
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
     await waitFor("turn picture gone", async () => !(await turnShown()), 3000);
     assert.equal(await advances(page), true);
+    assert.deepEqual(errors, [], "console errors");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the browser's safe-area insets reach the game, and follow a change", async () => {
+  const browser = await launchBrowser();
+  try {
+    const {page, errors} = await openPhonePage(browser, 1);
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 47, bottom: 34}});
+    await loadGame(page, server.url);
+    const insets = () => page.evaluate(() => [0, 1, 2, 3].map((side) => Module._sushi_safe_area_inset(side)));
+    assert.deepEqual(await insets(), [47, 0, 34, 0]);
+    await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 20, left: 44, right: 44}});
+    await waitFor("the new insets", async () => (await insets()).join() === "20,44,0,44", 3000);
     assert.deepEqual(errors, [], "console errors");
   } finally {
     await browser.close();
