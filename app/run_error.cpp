@@ -32,7 +32,7 @@ RunError describeCurrentError() {
     // Running out of processes, pipes or file handles: the call and the system's reason.
     return {ExitCode::BrokenData, e.what()};
   } catch (const std::exception& e) {
-    return {ExitCode::BrokenData, std::string("unexpected error: ") + e.what()};
+    return {ExitCode::BrokenData, e.what()};
   } catch (...) {
     return {ExitCode::BrokenData, "unexpected error of an unknown kind"};
   }

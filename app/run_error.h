@@ -22,8 +22,8 @@ struct RunError {
 };
 
 // The exception in flight as a message and exit code; call it only inside a catch block. An
-// exception of no kind listed (a fault of ours) is BrokenData with its own text, so the run still
-// ends with a line that says what happened instead of an abort.
+// exception of no kind listed (a game that ended in an error, a fault of ours) is BrokenData with
+// its own text, so the run still ends with a line that says what happened instead of an abort.
 RunError describeCurrentError();
 
 // Writes "sushi: MESSAGE" to stderr.

@@ -33,8 +33,8 @@ TEST(RunError, EachKindMapsToItsCodeAndKeepsItsMessage) {
       {"window", [] { throw host::WindowError("no display"); }, ExitCode::NoWindow, "no display"},
       {"memory", [] { throw std::bad_alloc(); }, ExitCode::BrokenData, "out of memory"},
       {"system", [] { throw std::system_error(EMFILE, std::generic_category(), "balance: pipe"); }, ExitCode::BrokenData, "balance: pipe"},
-      {"other", [] { throw std::logic_error("broken invariant"); }, ExitCode::BrokenData, "unexpected error: broken invariant"},
-      {"not an exception", [] { throw 42; }, ExitCode::BrokenData, "unknown kind"},
+      {"other", [] { throw std::logic_error("broken invariant"); }, ExitCode::BrokenData, "broken invariant"},
+      {"not an exception", [] { throw 42; }, ExitCode::BrokenData, "unexpected error of an unknown kind"},
   };
   for (const ErrorCase& c : cases) {
     testing::internal::CaptureStderr();
