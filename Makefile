@@ -38,10 +38,12 @@ fuzz: deps
 # with the manifest, icons and service worker into build-web/dist (web/make-dist).
 # Emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js
 # from elsewhere does not look for.
+# Built for size (MinSizeRel, as web/build-libs builds the libraries): as fast a frame, a sixth
+# less to download.
 web: deps
 	@web/build-libs build-web/deps $(JOBS)
 	@env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER emcmake cmake -S . -B build-web \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
+		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 # Only the page's own files (build-web/dist), each compressed as the browser accepts.
