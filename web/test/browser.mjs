@@ -41,6 +41,16 @@ export async function launchBrowser(extraArgs = []) {
   return puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
 }
 
+// Runs `body` with a fresh browser (launchBrowser's `args`), closed however the body ends.
+export async function withBrowser(args, body) {
+  const browser = await launchBrowser(args);
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // A phone: 390 x 844 CSS pixels at `pixelRatio`, touch, mobile.
 export async function openPhonePage(browser, pixelRatio = 3) {
   const page = await browser.newPage();

@@ -6,12 +6,12 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {get} from "node:http";
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
-import {startServer, launchBrowser, openPhonePage, loadGame, sleep} from "./browser.mjs";
+import {startServer, launchBrowser, withBrowser, openPhonePage, loadGame, sleep} from "./browser.mjs";
 
 const distDir = process.env.SUSHI_WEB_DIR ?? "build-web/dist";
 const buildDir = dirname(distDir);
@@ -97,68 +97,60 @@ test("dist holds only the page's files, served compressed within the first visit
                  404, outside);
 });
 
-test("the loading bar counts the wasm: held back, it keeps the bar short of full", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page} = await openPhonePage(browser, 1);
-    await page.setRequestInterception(true);
-    let releaseWasm;
-    const wasmHeld = new Promise((resolve) => { releaseWasm = resolve; });
-    let dataDone = false;
-    page.on("request", async (request) => {
-      if (request.url().endsWith("/sushi.wasm")) await wasmHeld;
-      request.continue();
-    });
-    page.on("requestfinished", (request) => { if (request.url().endsWith("/sushi.data")) dataDone = true; });
-    await page.goto(server.url + "index.html", {waitUntil: "domcontentloaded"});
-    await waitFor("sushi.data downloaded", () => dataDone);
-    await sleep(300);
-    const width = () => page.$eval("#fill", (element) => parseFloat(element.style.width));
-    // Every download weighs its compressed size: with all but the wasm in, the bar shows their share.
-    const brotli = (name) => statSync(join(distDir, name + ".br")).size;
-    const others = brotli("sushi.js") + brotli("sushi.data");
-    const share = (100 * others) / (others + brotli("sushi.wasm"));
-    const held = await width();
-    assert.ok(Math.abs(held - share) < 1, `the bar at ${held}% with the data in and the wasm held back (${share.toFixed(1)}%)`);
-    releaseWasm();
-    await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
-    assert.equal(await width(), 100);
-  } finally {
-    await browser.close();
-  }
-});
+test("the loading bar counts the wasm: held back, it keeps the bar short of full",
+     () => withBrowser([], async (browser) => {
+  const {page} = await openPhonePage(browser, 1);
+  await page.setRequestInterception(true);
+  let releaseWasm;
+  const wasmHeld = new Promise((resolve) => { releaseWasm = resolve; });
+  let dataDone = false;
+  page.on("request", async (request) => {
+    if (request.url().endsWith("/sushi.wasm")) await wasmHeld;
+    request.continue();
+  });
+  page.on("requestfinished", (request) => { if (request.url().endsWith("/sushi.data")) dataDone = true; });
+  await page.goto(server.url + "index.html", {waitUntil: "domcontentloaded"});
+  await waitFor("sushi.data downloaded", () => dataDone);
+  await sleep(300);
+  const width = () => page.$eval("#fill", (element) => parseFloat(element.style.width));
+  // Every download weighs its compressed size: with all but the wasm in, the bar shows their share.
+  const brotli = (name) => statSync(join(distDir, name + ".br")).size;
+  const others = brotli("sushi.js") + brotli("sushi.data");
+  const share = (100 * others) / (others + brotli("sushi.wasm"));
+  const held = await width();
+  assert.ok(Math.abs(held - share) < 1, `the bar at ${held}% with the data in and the wasm held back (${share.toFixed(1)}%)`);
+  releaseWasm();
+  await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
+  assert.equal(await width(), 100);
+}));
 
-test("installable; the service worker has the page after the first visit and it opens offline", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page, errors} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url);
-    const session = await page.createCDPSession();
-    const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors, []);
-    const manifest = await session.send("Page.getAppManifest");
-    assert.deepEqual(manifest.errors, []);
+test("installable; the service worker has the page after the first visit and it opens offline",
+     () => withBrowser([], async (browser) => {
+  const {page, errors} = await openPhonePage(browser, 1);
+  await loadGame(page, server.url);
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await session.send("Page.getAppManifest");
+  assert.deepEqual(manifest.errors, []);
 
-    await waitFor("controlled by the service worker", async () => (await workerState(page)).controlled);
-    assert.equal((await workerState(page)).caches.length, 1);
+  await waitFor("controlled by the service worker", async () => (await workerState(page)).controlled);
+  assert.equal((await workerState(page)).caches.length, 1);
 
-    await page.setOfflineMode(true);
-    await page.reload({waitUntil: "load"});
-    await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
-    await sleep(500);
-    const share = await drawnShare(page);
-    assert.ok(share > 0.5, `offline, the game covers ${(100 * share).toFixed(0)}% of the page`);
-    assert.deepEqual(errors, [], "console errors");
-  } finally {
-    await browser.close();
-  }
-});
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: "load"});
+  await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
+  await sleep(500);
+  const share = await drawnShare(page);
+  assert.ok(share > 0.5, `offline, the game covers ${(100 * share).toFixed(0)}% of the page`);
+  assert.deepEqual(errors, [], "console errors");
+}));
 
 // A second build made from this one's files, with a mark in its page: what a new release is here.
 function nextBuild(name) {
   const staging = join(scratch, name);
-  cpSync(buildDir, staging, {recursive: true,
-                             filter: (source) => source === buildDir || /^(index\.html|sushi\.(js|wasm|data))$/.test(source.split("/").pop())});
+  mkdirSync(staging);
+  for (const file of ["index.html", "sushi.js", "sushi.wasm", "sushi.data"]) cpSync(join(buildDir, file), join(staging, file));
   writeFileSync(join(staging, "index.html"),
                 readFileSync(join(staging, "index.html"), "utf8").replace("</body>", "<!-- next build --></body>"));
   execFileSync(makeDist, [staging, join(staging, "dist")], {stdio: "ignore"});
@@ -223,104 +215,83 @@ async function advances(page, ms = 800) {
   return (await frames(page)) > before;
 }
 
-test("hidden, the page's audio is suspended and its frames stop; shown, both go on", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page, errors} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url);
-    const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
-    await page.touchscreen.tap(72, 400);  // unlocks the audio, as a player's first touch does
-    await waitFor("audio running", async () => (await audio()) === "running");
+test("hidden, the page's audio is suspended and its frames stop; shown, both go on",
+     () => withBrowser([], async (browser) => {
+  const {page, errors} = await openPhonePage(browser, 1);
+  await loadGame(page, server.url);
+  const audio = () => page.evaluate(() => Module.SDL2.audioContext.state);
+  await page.touchscreen.tap(72, 400);  // unlocks the audio, as a player's first touch does
+  await waitFor("audio running", async () => (await audio()) === "running");
 
-    await setHidden(page, true);
-    await waitFor("audio suspended", async () => (await audio()) === "suspended");
-    assert.equal(await advances(page), false, "no frames while hidden");
-    await setHidden(page, false);
-    await waitFor("audio running again", async () => (await audio()) === "running");
-    assert.equal(await advances(page), true);
-    assert.deepEqual(errors, [], "console errors");
-  } finally {
-    await browser.close();
-  }
-});
+  await setHidden(page, true);
+  await waitFor("audio suspended", async () => (await audio()) === "suspended");
+  assert.equal(await advances(page), false, "no frames while hidden");
+  await setHidden(page, false);
+  await waitFor("audio running again", async () => (await audio()) === "running");
+  assert.equal(await advances(page), true);
+  assert.deepEqual(errors, [], "console errors");
+}));
 
-test("a lost WebGL context: the page says so with a reload button, and the reload plays", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url);
-    await page.evaluate(() => Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
-    await page.waitForSelector("#overlay.error button", {visible: true, timeout: 5000});
-    assert.match(await page.$eval("#message", (element) => element.textContent), /picture was lost/);
-    assert.equal(await advances(page), false, "the game stopped drawing");
-    await Promise.all([page.waitForNavigation({waitUntil: "load"}), page.click("#overlay button")]);
-    await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
-    assert.ok(await drawnShare(page) > 0.5, "the reloaded game draws");
-  } finally {
-    await browser.close();
-  }
-});
+test("a lost WebGL context: the page says so with a reload button, and the reload plays",
+     () => withBrowser([], async (browser) => {
+  const {page} = await openPhonePage(browser, 1);
+  await loadGame(page, server.url);
+  await page.evaluate(() => Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
+  await page.waitForSelector("#overlay.error button", {visible: true, timeout: 5000});
+  assert.match(await page.$eval("#message", (element) => element.textContent), /picture was lost/);
+  assert.equal(await advances(page), false, "the game stopped drawing");
+  await Promise.all([page.waitForNavigation({waitUntil: "load"}), page.click("#overlay button")]);
+  await page.waitForFunction("window.sushiFirstFrameAt !== undefined", {timeout: 60000});
+  assert.ok(await drawnShare(page) > 0.5, "the reloaded game draws");
+}));
 
-test("a phone held sideways shows the turn picture in the browser's language; upright, the game goes on", async () => {
-  const browser = await launchBrowser(["--accept-lang=ja-JP,ja"]);
-  try {
-    const {page, errors} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url);
-    const turnShown = () => page.$eval("#turn", (element) => getComputedStyle(element).display !== "none");
-    assert.equal(await turnShown(), false);
-    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true});
-    await waitFor("turn picture shown", turnShown, 3000);
-    assert.match(await page.$eval("#turn-text", (element) => element.textContent), /縦/);
-    assert.equal(await advances(page), false, "the game waits while sideways");
-    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
-    await waitFor("turn picture gone", async () => !(await turnShown()), 3000);
-    assert.equal(await advances(page), true);
-    assert.deepEqual(errors, [], "console errors");
-  } finally {
-    await browser.close();
-  }
-});
+test("a phone held sideways shows the turn picture in the browser's language; upright, the game goes on",
+     () => withBrowser(["--accept-lang=ja-JP,ja"], async (browser) => {
+  const {page, errors} = await openPhonePage(browser, 1);
+  await loadGame(page, server.url);
+  const turnShown = () => page.$eval("#turn", (element) => getComputedStyle(element).display !== "none");
+  assert.equal(await turnShown(), false);
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true});
+  await waitFor("turn picture shown", turnShown, 3000);
+  assert.match(await page.$eval("#turn-text", (element) => element.textContent), /縦/);
+  assert.equal(await advances(page), false, "the game waits while sideways");
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await waitFor("turn picture gone", async () => !(await turnShown()), 3000);
+  assert.equal(await advances(page), true);
+  assert.deepEqual(errors, [], "console errors");
+}));
 
-test("the browser's safe-area insets reach the game, and follow a change", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page, errors} = await openPhonePage(browser, 1);
-    const session = await page.createCDPSession();
-    await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 47, bottom: 34}});
-    await loadGame(page, server.url);
-    const insets = () => page.evaluate(() => [0, 1, 2, 3].map((side) => Module._sushi_safe_area_inset(side)));
-    assert.deepEqual(await insets(), [47, 0, 34, 0]);
-    await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 20, left: 44, right: 44}});
-    await waitFor("the new insets", async () => (await insets()).join() === "20,44,0,44", 3000);
-    assert.deepEqual(errors, [], "console errors");
-  } finally {
-    await browser.close();
-  }
-});
+test("the browser's safe-area insets reach the game, and follow a change",
+     () => withBrowser([], async (browser) => {
+  const {page, errors} = await openPhonePage(browser, 1);
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 47, bottom: 34}});
+  await loadGame(page, server.url);
+  const insets = () => page.evaluate(() => [0, 1, 2, 3].map((side) => Module._sushi_safe_area_inset(side)));
+  assert.deepEqual(await insets(), [47, 0, 34, 0]);
+  await session.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 20, left: 44, right: 44}});
+  await waitFor("the new insets", async () => (await insets()).join() === "20,44,0,44", 3000);
+  assert.deepEqual(errors, [], "console errors");
+}));
 
-test("a long press opens no menu; a cancelled touch logs nothing", async () => {
-  const browser = await launchBrowser();
-  try {
-    const {page, log, errors} = await openPhonePage(browser, 1);
-    await loadGame(page, server.url);
-    await sleep(500);
-    for (const selector of ["#canvas", "#overlay", "body"]) {
-      const prevented = await page.$eval(selector, (element) => {
-        const event = new MouseEvent("contextmenu", {bubbles: true, cancelable: true});
-        element.dispatchEvent(event);
-        return event.defaultPrevented;
-      });
-      assert.ok(prevented, `no menu on ${selector}`);
-    }
-    const session = await page.createCDPSession();
-    const from = log.length;
-    await session.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: 195, y: 470}]});
-    await sleep(100);
-    await session.send("Input.dispatchTouchEvent", {type: "touchCancel", touchPoints: []});
-    await sleep(500);
-    assert.deepEqual(log.slice(from), [], "log lines");
-    assert.deepEqual(errors, [], "console errors");
-  } finally {
-    await browser.close();
+test("a long press opens no menu; a cancelled touch logs nothing", () => withBrowser([], async (browser) => {
+  const {page, log, errors} = await openPhonePage(browser, 1);
+  await loadGame(page, server.url);
+  await sleep(500);
+  for (const selector of ["#canvas", "#overlay", "body"]) {
+    const prevented = await page.$eval(selector, (element) => {
+      const event = new MouseEvent("contextmenu", {bubbles: true, cancelable: true});
+      element.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    assert.ok(prevented, `no menu on ${selector}`);
   }
-});
+  const session = await page.createCDPSession();
+  const from = log.length;
+  await session.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: 195, y: 470}]});
+  await sleep(100);
+  await session.send("Input.dispatchTouchEvent", {type: "touchCancel", touchPoints: []});
+  await sleep(500);
+  assert.deepEqual(log.slice(from), [], "log lines");
+  assert.deepEqual(errors, [], "console errors");
+}));
