@@ -14,13 +14,17 @@ add_custom_target(sushi_web_font DEPENDS "${web_font}")
 # The sounds go into the page as Ogg Vorbis, encoded here from whatever WAVs scripts/generate-sounds
 # wrote (a tenth of their size; the game finds "Sound/Name" in either form). Quality 4 of oggenc's
 # 10: no audible loss on these sounds at about 100 KB for all of them.
+find_program(SUSHI_OGGENC oggenc)
+if(NOT SUSHI_OGGENC)
+  message(FATAL_ERROR "no oggenc for the page's sounds: scripts/install-deps installs vorbis-tools")
+endif()
 file(GLOB web_sound_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sound/*.wav)
 set(web_sounds)
 foreach(wav IN LISTS web_sound_sources)
   get_filename_component(name "${wav}" NAME_WE)
   set(ogg "${CMAKE_BINARY_DIR}/sounds/${name}.ogg")
   add_custom_command(OUTPUT "${ogg}"
-    COMMAND oggenc --quiet --quality 4 --serial 1 --output "${ogg}" "${wav}"
+    COMMAND "${SUSHI_OGGENC}" --quiet --quality 4 --serial 1 --output "${ogg}" "${wav}"
     DEPENDS "${wav}" COMMENT "Encoding Sound/${name} as Ogg Vorbis")
   list(APPEND web_sounds "${ogg}")
 endforeach()
