@@ -46,26 +46,30 @@ fuzz: deps
 	JOBS=$(JOBS) fuzz/run
 
 # The browser build (web/): the libraries for WebAssembly from Debian's sources (cached in
-# build-web/deps), then the page: build-web/index.html, sushi.js, sushi.wasm, sushi.data.
+# build-web/deps), then the page: build-web/index.html, sushi.js, sushi.wasm, sushi.data, gathered
+# with the manifest, icons and service worker into build-web/dist (web/make-dist).
 # Emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js
 # from elsewhere does not look for.
+# Built for size (MinSizeRel, as web/build-libs builds the libraries): as fast a frame, a sixth
+# less to download.
 web: deps
 	@web/build-libs build-web/deps $(JOBS)
 	@env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER emcmake cmake -S . -B build-web \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
+		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
+# Only the page's own files (build-web/dist), each compressed as the browser accepts.
 web-play: web
-	@echo "Serving the game at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT) >/dev/null
+	@echo "Ctrl+C stops the server"
+	@web/serve build-web/dist $(WEB_PORT)
 
 # The page in headless Chromium (web/test), and the font subset against the keyword table.
 web-test: web build
 	web/test/subset_fonts_test.py build-web/fonts/NotoSansCJK-Subset.ttc
-	web/test/run build-web build/sushi
+	web/test/run build-web/dist build/sushi
 
 web-bench: web
-	bench/run-web build-web
+	bench/run-web build-web/dist
 
 test: unit unit-asan unit-tsan fuzz web-test
 

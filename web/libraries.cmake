@@ -18,7 +18,7 @@ function(sushi_web_library target)
 endfunction()
 
 sushi_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES /SDL2)
-sushi_web_library(SDL2_mixer::SDL2_mixer LIBS SDL2_mixer INCLUDES /SDL2)
+sushi_web_library(SDL2_mixer::SDL2_mixer LIBS SDL2_mixer vorbisfile vorbis ogg INCLUDES /SDL2)
 sushi_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES /)
 sushi_web_library(Freetype::Freetype LIBS freetype INCLUDES /freetype2)
 sushi_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES /bullet)

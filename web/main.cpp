@@ -45,24 +45,53 @@ struct WebRun {
   double lastFrameSeconds = -1;
   unsigned long long animationFrames = 0;
   bool hidden = false;
+  // The frame loop ended for good (the --frames count reached, the WebGL context lost): showing
+  // the page again resumes nothing.
+  bool loopEnded = false;
 };
 WebRun g_run;
 
 }  // namespace
 
-// A hidden page may be frozen or closed without any further event.
+// A hidden page may be frozen or closed without any further event. A phone turned to landscape
+// covers the game with the page's "turn your phone" picture (web/shell.html, Module.turnQuery):
+// the game waits behind it as it does in a hidden page.
 EM_JS(void, watchPageVisibility, (), {
-  document.addEventListener("visibilitychange", function() {
-    Module["_sushi_page_visible"](document.visibilityState === "hidden" ? 0 : 1);
-  });
+  const turned = Module.turnQuery ? matchMedia(Module.turnQuery) : null;
+  const update = function() {
+    const inFront = document.visibilityState !== "hidden" && !(turned && turned.matches);
+    Module["_sushi_page_visible"](inFront ? 1 : 0);
+  };
+  document.addEventListener("visibilitychange", update);
+  if (turned) turned.addEventListener("change", update);
   window.addEventListener("pagehide", function() { Module["_sushi_page_visible"](0); });
+  update();
+});
+
+// The sound stops with the frame loop: SDL's audio context goes on mixing otherwise. A context
+// the browser still holds locked (no touch yet) stays as it is.
+EM_JS(void, suspendPageAudio, (int suspend), {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) return;
+  if (suspend && context.state === "running") {
+    Module.audioSuspendedWhileHidden = true;
+    context.suspend();
+  } else if (!suspend && Module.audioSuspendedWhileHidden) {
+    Module.audioSuspendedWhileHidden = false;
+    context.resume();
+  }
 });
 
 namespace {
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-void runEngineFrame() {
+void endFrameLoop() {
+  emscripten_cancel_main_loop();
+  g_run.loopEnded = true;
+}
+
+void runAnimationFrame() {
   host::Engine& engine = g_run.session->engine();
   const host::Clock& clock = engine.clock();
   ++g_run.animationFrames;
@@ -77,28 +106,32 @@ void runEngineFrame() {
   if (clock.frameCount() == 1) EM_ASM({ if (Module.firstFrameDrawn) Module.firstFrameDrawn(); });
   const auto& frames = g_run.session->options().frames;
   if (frames && clock.frameCount() >= *frames) {
-    emscripten_cancel_main_loop();
+    endFrameLoop();
     engine.notifyQuit();
     engine.prefs().save();
   }
 }
 
-// The page shows what stopped the game; the message also goes to the console.
+// The page shows what stopped the game, as the desktop build prints it; the message also goes to
+// the console, and the frame loop ends.
 void fail(const std::string& message) {
   std::fprintf(stderr, "sushi: %s\n", message.c_str());
   EM_ASM({ if (Module.showError) Module.showError(UTF8ToString($0)); }, message.c_str());
+  if (g_run.session && !g_run.loopEnded) endFrameLoop();
 }
 
-// What a frame throws (a template that breaks when instanced, memory run out) stops the loop and
-// is shown, instead of an exception escaping into the browser's callback.
-void runAnimationFrame() {
+// The start and every frame: whatever stops the game, at the start or in the middle of a game,
+// ends it with the message the desktop build prints for it (app/run_error.h).
+template <class Step>
+void runGuarded(Step step) {
   try {
-    runEngineFrame();
+    step();
   } catch (...) {
-    emscripten_cancel_main_loop();
     fail(app::describeCurrentError().message);
   }
 }
+
+void runGuardedAnimationFrame() { runGuarded(runAnimationFrame); }
 
 // Flags from the address (only those app/page_flags.h lets through), then what only the browser
 // decides: a window over the page's canvas whose size the page sets (in CSS pixels), the packed
@@ -128,21 +161,16 @@ void start() {
   if (auto* window = engine.findModule<host::WindowModule>()) window->leavePacingToCaller();
   engine.prefs().setAfterSave(web::copyOutSave);
   platform::PlatformSdks::current().replaceVibrator(std::make_unique<web::BrowserVibrator>());
+  emscripten_set_main_loop(runGuardedAnimationFrame, 0, false);
   watchPageVisibility();
-  emscripten_set_main_loop(runAnimationFrame, 0, false);
+  EM_ASM({ if (Module.watchSafeArea) Module.watchSafeArea(); });
 }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void sushi_start() {
-  try {
-    start();
-  } catch (...) {
-    fail(app::describeCurrentError().message);
-  }
-}
+EMSCRIPTEN_KEEPALIVE void sushi_start() { runGuarded(start); }
 
 // A page hidden or left is the game going to the background: what it holds unsaved is saved, and
 // the save goes to localStorage before the page may be torn down.
@@ -151,8 +179,41 @@ EMSCRIPTEN_KEEPALIVE void sushi_page_visible(int visible) {
   g_run.hidden = !visible;
   host::Engine& engine = g_run.session->engine();
   engine.notifyBackground(g_run.hidden);
-  if (!g_run.hidden) return;
+  suspendPageAudio(g_run.hidden);
+  if (!g_run.hidden) {
+    // The time away is no frame time: the next frame starts the clock afresh.
+    g_run.lastFrameSeconds = -1;
+    if (!g_run.loopEnded) emscripten_resume_main_loop();
+    return;
+  }
+  if (!g_run.loopEnded) emscripten_pause_main_loop();
   engine.prefs().save();
+}
+
+// The page's WebGL context was lost (the GPU process restarted, the phone reclaimed the memory):
+// the frame loop stops for good and what the game holds is saved; the page offers a reload
+// (web/shell.html), which starts the game afresh from the saved record.
+EMSCRIPTEN_KEEPALIVE void sushi_context_lost() {
+  if (!g_run.session) return;
+  if (!g_run.loopEnded) endFrameLoop();
+  g_run.session->engine().prefs().save();
+}
+
+// The page's safe area (CSS env(safe-area-inset-*) over the canvas, web/shell.html), in CSS pixels,
+// the screen pixels of this build; at the start and whenever the page's size or orientation changes.
+EMSCRIPTEN_KEEPALIVE void sushi_set_safe_area(double top, double right, double bottom, double left) {
+  if (!g_run.session) return;
+  g_run.session->engine().app().setSafeAreaInsets({.top = static_cast<float>(top), .right = static_cast<float>(right),
+                                                   .bottom = static_cast<float>(bottom),
+                                                   .left = static_cast<float>(left)});
+}
+
+// For the page's tests (web/test): the safe area the game holds, side 0 to 3 from the top clockwise.
+EMSCRIPTEN_KEEPALIVE double sushi_safe_area_inset(int side) {
+  if (!g_run.session || side < 0 || side > 3) return -1;
+  const host::SafeAreaInsets& insets = g_run.session->engine().app().safeAreaInsets();
+  const float sides[] = {insets.top, insets.right, insets.bottom, insets.left};
+  return sides[side];
 }
 
 // For the page's benchmark (web/bench): frames run so far and the engine's time in them.

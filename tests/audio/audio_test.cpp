@@ -8,8 +8,10 @@
 #include "host/audio/audio.h"
 #include "host/audio/mixer_audio_backend.h"
 #include "host/audio/null_audio_backend.h"
+#include "host/audio/ogg_vorbis_file.h"
 #include "host/audio/wav_file.h"
 #include "host/log.h"
+#include "host/regular_file.h"
 #include "test_support.h"
 
 namespace {
@@ -78,6 +80,38 @@ TEST(WavFile, AcceptsPcmAndNamesWhatIsWrongWithTheRest) {
   };
   for (const auto& [bytes, reason] : cases) {
     const auto result = parse(bytes);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << reason;
+    EXPECT_EQ(std::get<std::string>(result), reason);
+  }
+}
+
+// A quarter second of a 440 Hz tone, mono at 22050 Hz, as oggenc writes it.
+std::string oggFixture() {
+  return host::readRegularFile(SUSHI_SOURCE_DIR "/tests/audio/fixtures/tone.ogg", host::kMaxSoundFileBytes);
+}
+
+TEST(OggVorbisFile, AcceptsTheEncodersOutputAndNamesWhatIsWrongWithTheRest) {
+  const std::string good = oggFixture();
+  ASSERT_GT(good.size(), 100u);
+  const auto parsed = host::parseOggVorbis({reinterpret_cast<const std::uint8_t*>(good.data()), good.size()});
+  ASSERT_TRUE(std::holds_alternative<host::OggVorbisFile>(parsed)) << std::get<std::string>(parsed);
+  EXPECT_EQ(std::get<host::OggVorbisFile>(parsed).channels, 1);
+  EXPECT_EQ(std::get<host::OggVorbisFile>(parsed).sampleRate, 22050);
+
+  // The identification packet starts at 28 (one lacing value); its channel count at 39, rate at 40.
+  const auto changed = [&](std::size_t at, std::string bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "not an Ogg file"},
+      {wavBytes({}), "not an Ogg file"},
+      {changed(5, std::string(1, '\0')), "the first Ogg page does not begin a stream"},
+      {good.substr(0, 27), "truncated Ogg page"},
+      {changed(28, "OpusHead"), "not Ogg Vorbis"},
+      {good.substr(0, 40), "truncated Vorbis identification header"},
+      {changed(39, std::string(1, '\6')), "unsupported channel count 6"},
+      {changed(40, std::string("\0\x77\1\0", 4)), "unsupported sample rate 96000 Hz"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    const auto result = host::parseOggVorbis({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << reason;
     EXPECT_EQ(std::get<std::string>(result), reason);
   }
@@ -160,6 +194,26 @@ TEST_F(AudioTest, MissingOrBrokenFileIsOneErrorLineAndThatSoundStaysSilent) {
   EXPECT_EQ(null->music(), "");
 }
 
+// The browser build packs Ogg Vorbis where the desktop has WAV: the same name finds either, the
+// Ogg first, and a broken Ogg is reported under its own file name.
+TEST_F(AudioTest, NameFindsTheOggOrTheWavFile) {
+  run.assets.write("Sound/Both.wav", wavBytes({.dataSizeDelta = 100}));  // would fail, were it read
+  run.assets.write("Sound/Both.ogg", oggFixture());
+  run.assets.write("Sound/Wav.wav", wavBytes({}));
+  run.assets.write("Sound/Broken.ogg", oggFixture().substr(0, 40));
+  host::Audio& audio = install();
+  audio.play("Sound/Both");
+  audio.playMusic("Sound/Wav");
+  audio.play("Sound/Broken");
+  EXPECT_EQ(null->plays("Sound/Both"), 1);
+  EXPECT_EQ(null->music(), "Sound/Wav");
+  const std::string root = run.assets.path().string();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "PlaySound(Sound/Both)", "PlaySound(Sound/Wav)",
+                             "sound \"Sound/Broken\": cannot play " + root + "/Sound/Broken.ogg (truncated Vorbis "
+                             "identification header); the game goes on without it"}));
+}
+
 TEST_F(AudioTest, MutedRunPlaysAndLogsNothing) {
   run.assets.write("Sound/Pop.wav", wavBytes({}));
   host::Audio& audio = install(true);
@@ -204,6 +258,20 @@ TEST_F(AudioTest, MixerDecodesEveryCommittedSound) {
   audio.playMusic("Sound/Music");  // again while the first fades out
   for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("PlaySound(", 0), 0u) << line;
   EXPECT_EQ(log.lines().size(), 9u);
+}
+
+// What the browser build plays: an Ogg Vorbis file as an effect and as the streamed music.
+TEST_F(AudioTest, MixerDecodesOggVorbisAsEffectAndMusic) {
+  std::string error;
+  auto backend = host::MixerAudioBackend::open(true, error);
+  ASSERT_NE(backend, nullptr) << error;
+  const std::string ogg = oggFixture();
+  for (host::ClipKind kind : {host::ClipKind::Effect, host::ClipKind::Music}) {
+    std::string reason;
+    EXPECT_TRUE(backend->load("Sound/Tone", kind, host::SoundFormat::OggVorbis,
+                              std::vector<std::uint8_t>(ogg.begin(), ogg.end()), reason))
+        << reason;
+  }
 }
 
 }  // namespace

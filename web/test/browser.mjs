@@ -1,10 +1,11 @@
-// Headless Chromium on the built page, served as `make web-play` serves it: what the browser test
+// Headless Chromium on the built page (build-web/dist), served as `make web-play` serves it: what the browser test
 // (page.test.mjs) and the page benchmark (web/bench) share.
 import {spawn, execFileSync} from "node:child_process";
 import {mkdtempSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {before, after} from "node:test";
+import {fileURLToPath} from "node:url";
 import puppeteer from "puppeteer-core";
 
 // Debian's chromium, or the browser named by SUSHI_CHROMIUM.
@@ -17,21 +18,23 @@ export function chromiumPath() {
   }
 }
 
-// python3 -m http.server on a free port of 127.0.0.1, serving `dir`. Its output is read to the
-// end: a pipe closed early would break the server's next write.
+// web/serve (compressed copies, as `make web-play` serves) on a free port of 127.0.0.1, serving
+// `dir`. Its output is read to the end: a pipe closed early would break the server's next write.
 export async function startServer(dir) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir, "0"],
-                       {stdio: ["ignore", "pipe", "ignore"]});
-  const port = await new Promise((resolve, reject) => {
+  const script = fileURLToPath(new URL("../serve", import.meta.url));
+  const server = spawn("python3", ["-u", script, dir, "0"], {stdio: ["ignore", "pipe", "pipe"]});
+  const url = await new Promise((resolve, reject) => {
     let output = "";
-    server.stdout.on("data", (chunk) => {
+    const read = (chunk) => {
       output += chunk;
-      const found = /port (\d+)/.exec(output);
+      const found = / at (http:\/\/\S+\/)/.exec(output);
       if (found) resolve(found[1]);
-    });
-    server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
+    };
+    server.stdout.on("data", read);
+    server.stderr.on("data", read);
+    server.on("exit", (code) => reject(new Error(`web/serve ended (${code}): ${output}`)));
   });
-  return {url: `http://127.0.0.1:${port}/`, stop: () => server.kill()};
+  return {url, stop: () => server.kill()};
 }
 
 // For a test file: the built page served while its tests run, and a scratch folder of its own;
@@ -56,6 +59,16 @@ export async function launchBrowser(extraArgs = []) {
                 "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic", ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+}
+
+// Runs `body` with a fresh browser (launchBrowser's `args`), closed however the body ends.
+export async function withBrowser(args, body) {
+  const browser = await launchBrowser(args);
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close();
+  }
 }
 
 // A phone: 390 x 844 CSS pixels at `pixelRatio`, touch, mobile.

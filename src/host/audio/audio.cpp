@@ -1,10 +1,12 @@
 #include "host/audio/audio.h"
 
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include "host/audio/mixer_audio_backend.h"
 #include "host/audio/null_audio_backend.h"
+#include "host/audio/ogg_vorbis_file.h"
 #include "host/audio/wav_file.h"
 #include "host/log.h"
 #include "host/regular_file.h"
@@ -16,6 +18,23 @@ namespace {
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
   const std::string text = readRegularFile(file, kMaxSoundFileBytes);
   return {text.begin(), text.end()};
+}
+
+// The browser build packs its sounds as Ogg Vorbis, the desktop reads the WAVs the sound script
+// writes: a name finds either, the compressed one first.
+struct SoundEncoding {
+  const char* extension;
+  SoundFormat format;
+};
+constexpr SoundEncoding kSoundEncodings[] = {{".ogg", SoundFormat::OggVorbis}, {".wav", SoundFormat::Wav}};
+
+// What is wrong with the file, or none.
+std::optional<std::string> checkSoundFile(SoundFormat format, std::span<const std::uint8_t> bytes) {
+  const auto reasonOf = [](const auto& parsed) -> std::optional<std::string> {
+    if (const auto* reason = std::get_if<std::string>(&parsed)) return *reason;
+    return std::nullopt;
+  };
+  return format == SoundFormat::Wav ? reasonOf(parseWav(bytes)) : reasonOf(parseOggVorbis(bytes));
 }
 
 }  // namespace
@@ -75,18 +94,26 @@ void Audio::takeDevice() {
 std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind kind) {
   if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
   const std::string path(name);
-  const std::filesystem::path file = root_ / (path + ".wav");
+  std::filesystem::path file = root_ / (path + ".wav");
   std::optional<AudioBackend::ClipId> id;
   std::string error;
-  try {
-    std::vector<std::uint8_t> bytes = readBytes(file);
-    const auto parsed = parseWav(bytes);
-    if (const auto* reason = std::get_if<std::string>(&parsed))
-      error = *reason;
-    else
-      id = backend_->load(path, kind, std::move(bytes), error);
-  } catch (const FileReadError& e) {
-    error = e.what();
+  // The first encoding whose file is there is the sound; with none, the error names the last (the WAV).
+  for (const SoundEncoding& encoding : kSoundEncodings) {
+    const std::filesystem::path candidate = root_ / (path + encoding.extension);
+    std::error_code missing;
+    const bool last = &encoding == &kSoundEncodings[std::size(kSoundEncodings) - 1];
+    if (!last && !std::filesystem::exists(candidate, missing)) continue;
+    file = candidate;
+    try {
+      std::vector<std::uint8_t> bytes = readBytes(file);
+      if (auto reason = checkSoundFile(encoding.format, bytes))
+        error = std::move(*reason);
+      else
+        id = backend_->load(path, kind, encoding.format, std::move(bytes), error);
+    } catch (const FileReadError& e) {
+      error = e.what();
+    }
+    break;
   }
   if (!id)
     Log::error("sound \"" + path + "\": cannot play " + file.string() + " (" + error + "); the game goes on without it");

@@ -1,6 +1,6 @@
 #pragma once
 // Sound as the game asks for it: effects and music by resource name ("Sound/Place" is
-// assets/Sound/Place.wav), behind a backend that game code never sees. Each clip is read and
+// assets/Sound/Place.ogg where the build packed Ogg Vorbis, else assets/Sound/Place.wav), behind a backend that game code never sees. Each clip is read and
 // decoded once, on first use, and kept for the run. Every sound that starts logs "PlaySound(NAME)".
 // A missing or broken file is one error line naming it; that sound then stays silent, the rest play.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// What the audio module asks of a sound backend: decode checked WAV files into clips, play a clip
+// What the audio module asks of a sound backend: decode checked WAV or Ogg Vorbis files into clips, play a clip
 // once on a free channel, loop one clip as the music. The SDL_mixer backend plays through a device;
 // the null backend (headless runs, tests) only records what it was asked to play.
 
@@ -12,16 +12,19 @@
 namespace host {
 
 enum class ClipKind { Effect, Music };
+// How a clip's file is encoded: the desktop's assets are WAV, the browser build's Ogg Vorbis.
+enum class SoundFormat { Wav, OggVorbis };
 
 class AudioBackend {
  public:
   using ClipId = std::size_t;
 
   virtual ~AudioBackend() = default;
-  // `wav` has passed parseWav. Returns none, with the reason in `error`, when the backend cannot
-  // decode it. A backend may keep the bytes for as long as the clip lives (music is streamed).
-  virtual std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
-                                     std::string& error) = 0;
+  // `bytes` have passed parseWav or parseOggVorbis, as `format` says. Returns none, with the
+  // reason in `error`, when the backend cannot decode them. A backend may keep the bytes for as
+  // long as the clip lives (music is streamed).
+  virtual std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format,
+                                     std::vector<std::uint8_t> bytes, std::string& error) = 0;
   // An effect, once; dropped when every channel is busy.
   virtual void play(ClipId clip) = 0;
   // Replaces whatever music plays by `clip`, looped, fading in over `fadeSeconds`.

@@ -90,13 +90,13 @@ MixerAudioBackend::~MixerAudioBackend() {
   }
 }
 
-std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, ClipKind kind,
-                                                            std::vector<std::uint8_t> wav, std::string& error) {
+std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, ClipKind kind, SoundFormat format,
+                                                            std::vector<std::uint8_t> bytes, std::string& error) {
   Clips::Clip clip;
-  clip.bytes = std::move(wav);
+  clip.bytes = std::move(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
   if (kind == ClipKind::Music) {
-    clip.music = Mix_LoadMUSType_RW(rw, MUS_WAV, 1);
+    clip.music = Mix_LoadMUSType_RW(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);
   } else {
     clip.chunk = Mix_LoadWAV_RW(rw, 1);
     clip.bytes = {};  // the chunk holds its own converted copy

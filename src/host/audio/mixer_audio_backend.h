@@ -29,7 +29,7 @@ class MixerAudioBackend final : public AudioBackend {
   static void openSystemDevice();
   ~MixerAudioBackend() override;
 
-  std::optional<ClipId> load(const std::string& name, ClipKind kind, std::vector<std::uint8_t> wav,
+  std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format, std::vector<std::uint8_t> bytes,
                              std::string& error) override;
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
