@@ -55,8 +55,11 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetR
 
 Audio::Audio(RunMode mode, std::filesystem::path assetRoot)
     : root_(std::move(assetRoot)), muted_(false), dummyDriver_(mode == RunMode::Offscreen) {
-  // Probing the system's sound servers takes tens of milliseconds when there are none.
+  // Probing the system's sound servers takes tens of milliseconds when there are none. The browser
+  // build has no threads to probe on (and one audio context to open): takeDevice opens it in place.
+#if !defined(__EMSCRIPTEN__)
   if (!dummyDriver_) systemDevice_ = std::async(std::launch::async, &MixerAudioBackend::openSystemDevice);
+#endif
 }
 
 Audio::~Audio() {
