@@ -97,7 +97,8 @@ test("a stale tab never writes over a newer record and reloads it before it play
 
   const player = await openPhonePage(browser);
   await loadGame(player.page, served.url + "index.html?args=--log%20--autoplay%20--mute");
-  const newer = await waitForSavedRecord(setup, scratch, (r) => Number(r.rows.money) > Number(seeded.money), 60000);
+  // Three pages share the software renderer here: the playing one may take a minute to its first save.
+  const newer = await waitForSavedRecord(setup, scratch, (r) => Number(r.rows.money) > Number(seeded.money), 150000);
   assert.ok(Number(newer?.rows.money) > Number(seeded.money), "the playing tab saved what it earned");
   const notice = (page) => page.$eval("#notice", (element) => (element.hidden ? "" : element.textContent));
   assert.match(await notice(listening.page), /saved in another tab/);
