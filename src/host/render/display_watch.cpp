@@ -76,6 +76,7 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
   g_engine = &engine;
   g_mainThread = std::this_thread::get_id();
   g_ending = false;
+#if defined(SDL_VIDEO_DRIVER_X11) || defined(SDL_VIDEO_DRIVER_WAYLAND)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
@@ -92,6 +93,9 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
     wayland_ = info.info.wl.display;
     socket_ = wl_display_get_fd(wayland_);
   }
+#endif
+#else
+  (void)window;
 #endif
 }
 
