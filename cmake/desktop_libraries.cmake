@@ -11,6 +11,7 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)  # the display watch takes Xlib's fatal-error handler
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)  # and its Wayland display
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(SUSHI_STB_INCLUDE /usr/include/stb)

@@ -16,6 +16,9 @@
 // Last: Xlib's headers define macros (None, Status, Bool) that our headers use as names.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client-core.h>
+#endif
 
 namespace host {
 namespace {
@@ -73,13 +76,24 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
   g_engine = &engine;
   g_mainThread = std::this_thread::get_id();
   g_ending = false;
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) || defined(SDL_VIDEO_DRIVER_WAYLAND)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
     socket_ = ConnectionNumber(info.info.x11.display);
     g_previousHandler = XSetIOErrorHandler(onDisplayConnectionLost);
   }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  // libwayland ends nothing on a lost compositor: the failed reads and writes only mark the
+  // display failed, so the socket (and that mark) are all there is to watch.
+  if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    wayland_ = info.info.wl.display;
+    socket_ = wl_display_get_fd(wayland_);
+  }
+#endif
 #else
   (void)window;
 #endif
@@ -87,13 +101,25 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
 
 DisplayWatch::~DisplayWatch() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (socket_ >= 0) XSetIOErrorHandler(g_previousHandler);
+  if (socket_ >= 0 && wayland_ == nullptr) XSetIOErrorHandler(g_previousHandler);
 #endif
   g_engine = nullptr;
 }
 
+bool displayConnectionLost(int socket, wl_display* wayland) {
+  if (connectionEnded(socket)) return true;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  // A failure libwayland met on its own (a protocol error, a write to a closed socket) leaves
+  // the socket looking alive until the compositor closes it.
+  if (wayland != nullptr && wl_display_get_error(wayland) != 0) return true;
+#else
+  (void)wayland;
+#endif
+  return false;
+}
+
 void DisplayWatch::check() {
-  if (socket_ >= 0 && connectionEnded(socket_)) endRunOnce();
+  if (socket_ >= 0 && displayConnectionLost(socket_, wayland_)) endRunOnce();
 }
 
 }  // namespace host
