@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "process_run.h"
-#include "render/xvfb_display.h"
+#include "host/render/xvfb_display.h"
 
 namespace {
 

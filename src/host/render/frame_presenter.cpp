@@ -12,7 +12,7 @@
 
 #include "host/log.h"
 #include "host/render/gl.h"
-#include "host/render/window_module.h"
+#include "host/render/gl_window.h"
 
 namespace host {
 

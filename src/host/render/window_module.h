@@ -6,25 +6,23 @@
 // paces windowed runs to the clock's vertical sync count or target frame rate; offscreen runs
 // have no display to pace to and go as fast as they can.
 //
-// Windowed desktop runs draw each frame into a framebuffer of their own, bound in step 8, and a
-// presenting thread shows it (host/render/frame_presenter.h), so that showing one frame overlaps
-// drawing the next; the render context is then current on a hidden window of its own. Where a
-// second context cannot be made, and in the browser, frames are swapped in step 9 directly.
+// The window and its context are host/render/gl_window.h's: windowed desktop runs draw each frame
+// into a framebuffer of their own, bound in step 8, and a presenting thread shows it, so that
+// showing one frame overlaps drawing the next. Where a second context cannot be made, and in the
+// browser, frames are swapped in step 9 directly.
 //
 // Offscreen runs use SDL's "offscreen" video driver: EGL with Mesa's software renderer, no display.
-// SDL's video and the GL library start with the first window of a process and stay to its end,
-// so one process renders either windowed or offscreen (a second kind is a WindowError).
 // With a screenshot file set, every presented frame is read back before the swap and the last one
 // is written as PNG when the run ends.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "host/engine.h"
 #include "host/frame_module.h"
+#include "host/render/gl_window.h"  // WindowError
 
 struct SDL_Window;
 
@@ -36,12 +34,6 @@ struct WindowConfig {
   std::filesystem::path screenshotFile;  // empty: no screenshot
   // Replace the system language the game sees by the one of the OS locale.
   bool languageFromOs = true;
-};
-
-// No window or GL context could be made (no display, no offscreen driver, no GL 3.3).
-class WindowError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 class WindowModule final : public FrameModule {

@@ -5,7 +5,7 @@
 
 #include "host/log.h"
 #include "motion_fixture.h"
-#include "ui/ui_fixture.h"
+#include "host/ui/ui_fixture.h"
 
 namespace motion_test {
 

@@ -14,7 +14,7 @@
 #include "host/ui/debug_gui.h"
 #include "host/ui/image.h"
 #include "test_support.h"
-#include "ui/ui_fixture.h"
+#include "host/ui/ui_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "render/offscreen_run.h"
+#include "host/render/offscreen_run.h"
 #include "temp_dir.h"
 
 namespace test {

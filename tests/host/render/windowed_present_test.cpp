@@ -12,8 +12,8 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "host/render/window_module.h"
-#include "render/offscreen_run.h"
-#include "render/xvfb_display.h"
+#include "host/render/offscreen_run.h"
+#include "host/render/xvfb_display.h"
 #include "temp_dir.h"
 
 namespace {

@@ -87,7 +87,7 @@ TEST(WavFile, AcceptsPcmAndNamesWhatIsWrongWithTheRest) {
 
 // A quarter second of a 440 Hz tone, mono at 22050 Hz, as oggenc writes it.
 std::string oggFixture() {
-  return host::readRegularFile(SUSHI_SOURCE_DIR "/tests/audio/fixtures/tone.ogg", host::kMaxSoundFileBytes);
+  return host::readRegularFile(SUSHI_SOURCE_DIR "/tests/host/audio/fixtures/tone.ogg", host::kMaxSoundFileBytes);
 }
 
 TEST(OggVorbisFile, AcceptsTheEncodersOutputAndNamesWhatIsWrongWithTheRest) {

@@ -1,0 +1,152 @@
+#include "host/render/gl_window.h"
+
+#include <cstdlib>
+#include <optional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <SDL.h>
+
+#include "host/log.h"
+#include "host/render/frame_presenter.h"
+#include "host/render/gl.h"
+
+namespace host {
+namespace {
+
+// Mesa's software renderer allocates and frees about a megabyte of bins and vertex data every
+// frame. With glibc's default 128 KB trim threshold that memory went back to the kernel at the end
+// of each frame and was faulted in again in the next (some 220 page faults a frame, a quarter of the
+// frame's main-thread time); a larger threshold keeps it in the heap. Peak memory is unchanged.
+void keepFreedFrameMemory() {
+#if defined(__GLIBC__)
+  constexpr int kTrimThresholdBytes = 16 << 20;
+  mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+#endif
+}
+
+// SDL's video subsystem and the GL library start with the first window of the process and stay
+// until it ends. Tests and tools open several windows in one process, and Mesa unloads its
+// driver (LLVM included) whenever the last GL library reference goes, only to load it again for
+// the next window; kept, it loads once, and its memory stays reachable to the end. The first
+// window also picks the video driver, so a process renders either windowed or offscreen.
+void startVideo(RunMode mode) {
+  static std::optional<RunMode> started;
+  if (started) {
+    if (*started != mode)
+      throw WindowError(std::string("this process already renders ") +
+                        (*started == RunMode::Offscreen ? "offscreen" : "in a window"));
+    return;
+  }
+  keepFreedFrameMemory();
+  if (mode == RunMode::Offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa's software renderer gives the same pixels on every machine, GPU or none.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  }
+  // Touches drive the pointer themselves; mouse events made up from them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("cannot start SDL video (") + SDL_GetError() + ")");
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("cannot load the OpenGL library (" + reason + ")");
+  }
+  started = mode;
+}
+
+// No multisampling: on Mesa's software renderer 4x samples doubled the rasteriser's work for the
+// play screen (21.7 to 42.7 ms of CPU a frame over its threads) for smoother edges alone.
+// `depthBuffer` false: frames are drawn elsewhere (the presenter's framebuffers have their own).
+SDL_Window* openWindow(RunMode mode, const std::string& title, int width, int height, bool depthBuffer) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kGlContextKind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextKind.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextKind.minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthBuffer ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (mode == RunMode::Offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+// Where the render context of a windowed run is current while a presenting thread has the window:
+// a hidden window that is never drawn to (the frames go to the presenter's framebuffers). Opened
+// after the window, with the same attributes.
+SDL_Window* openRenderSurface() {
+  return SDL_CreateWindow("render surface", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+// The browser has one thread and composites on its own; offscreen runs have nothing to show.
+bool presentsOnAThread(RunMode mode) {
+#if defined(__EMSCRIPTEN__)
+  (void)mode;
+  return false;
+#else
+  return mode == RunMode::Windowed;
+#endif
+}
+
+}  // namespace
+
+GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height) {
+  startVideo(mode);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what an earlier window of the process left behind
+  if (!presentsOnAThread(mode) || !openPresented(title, width, height)) openDirect(mode, title, width, height);
+}
+
+GlWindow::~GlWindow() { close(); }
+
+void GlWindow::makeRenderContextCurrent() {
+  SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, context_);
+}
+
+// False, with an error line and nothing left open, when the driver will not make or bind the
+// second context.
+bool GlWindow::openPresented(const std::string& title, int width, int height) {
+  window_ = openWindow(RunMode::Windowed, title, width, height, false);
+  renderSurface_ = window_ ? openRenderSurface() : nullptr;
+  context_ = renderSurface_ ? SDL_GL_CreateContext(renderSurface_) : nullptr;
+  std::string failure = SDL_GetError();
+  try {
+    if (context_) {
+      presenter_ = std::make_unique<FramePresenter>(window_, context_, renderSurface_);
+      return true;
+    }
+  } catch (const WindowError& e) {
+    failure = e.what();
+  }
+  Log::error("frames are shown from the main thread (" + failure + ")");
+  close();
+  return false;
+}
+
+void GlWindow::openDirect(RunMode mode, const std::string& title, int width, int height) {
+  window_ = openWindow(mode, title, width, height, true);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    const std::string reason = SDL_GetError();
+    close();
+    throw WindowError(std::string("cannot open an OpenGL 3.3 ") +
+                      (mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlWindow::close() {
+  presenter_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (renderSurface_) SDL_DestroyWindow(renderSurface_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  renderSurface_ = window_ = nullptr;
+}
+
+}  // namespace host

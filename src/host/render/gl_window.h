@@ -1,0 +1,59 @@
+#pragma once
+// The SDL window and its OpenGL 3.3 (browser: ES 3.0) context, opened one of two ways:
+// - presented: windowed desktop runs draw into framebuffers of their own and a presenting thread
+//   (host/render/frame_presenter.h) has the window; the render context is current on a hidden
+//   window of its own. Where the driver will not make or bind that second context, it falls back to
+//   direct, with an error line.
+// - direct: the context is current on the window itself and frames are swapped on this thread
+//   (offscreen runs, the browser, the fallback above).
+//
+// SDL's video and the GL library start with the first window of a process and stay to its end,
+// so one process renders either windowed or offscreen (a second kind is a WindowError).
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "host/engine.h"  // RunMode
+
+struct SDL_Window;
+
+namespace host {
+
+class FramePresenter;
+
+// No window or GL context could be made (no display, no offscreen driver, no GL 3.3).
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GlWindow {
+ public:
+  // Opens a window of `width` x `height` window points (hidden for offscreen runs) and makes the
+  // render context current. Throws WindowError, with nothing left open.
+  GlWindow(RunMode mode, const std::string& title, int width, int height);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  void* context() const { return context_; }  // an SDL_GLContext
+  // Null when frames are swapped directly.
+  FramePresenter* presenter() const { return presenter_.get(); }
+  // Makes the render context current again (on the hidden surface when presented), e.g. before
+  // GL objects of the render context are released.
+  void makeRenderContextCurrent();
+
+ private:
+  bool openPresented(const std::string& title, int width, int height);
+  void openDirect(RunMode mode, const std::string& title, int width, int height);
+  void close();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;              // an SDL_GLContext
+  SDL_Window* renderSurface_ = nullptr;  // presented: where the render context is current
+  std::unique_ptr<FramePresenter> presenter_;
+};
+
+}  // namespace host
