@@ -19,6 +19,9 @@ if(NOT SUSHI_OGGENC)
   message(FATAL_ERROR "no oggenc for the page's sounds: scripts/install-deps installs vorbis-tools")
 endif()
 file(GLOB web_sound_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sound/*.wav)
+# Made here, once: oggenc creates a missing output folder itself, and a dozen encoders racing to
+# create it fail with "File exists".
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/sounds")
 set(web_sounds)
 foreach(wav IN LISTS web_sound_sources)
   get_filename_component(name "${wav}" NAME_WE)
