@@ -129,7 +129,7 @@ TEST(CommandLine, ProcessExitCodes) {
   EXPECT_EQ(runSushi("--headless --frames 10 --data-dir " + data.path().string()), 0);
   EXPECT_EQ(runSushi("--headless --frames x"), 2);
   EXPECT_EQ(runSushi("--balance 1-3 --players 2 --skill wizard --out " + data.path().string()), 2);
-  EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt"), 2);
+  EXPECT_EQ(runSushi("--headless --input /nonexistent/script.txt --data-dir " + data.path().string()), 2);
   EXPECT_EQ(runSushi("--headless --frames 1 --scene NoSuchScene --data-dir " + data.path().string()), 1);
   // A bad --set stops every run mode before it starts; a balance run's folder is not even made.
   EXPECT_EQ(runSushi("--headless --frames 1 --set MasterData.laneSpeed=-5 --data-dir " + data.path().string()), 2);
