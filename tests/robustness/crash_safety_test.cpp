@@ -100,11 +100,26 @@ std::vector<Progress> savesShownByLog(const std::string& log, Progress start) {
   return saves;
 }
 
+// How long a run of `args` takes from its start to its first save on this machine as loaded now: a
+// busy machine (or a sanitizer build) moves the first save later, and kill moments fixed in
+// milliseconds would then land before it in most runs, testing start-up alone.
+std::chrono::milliseconds timeToFirstSave(const std::vector<std::string>& args, const std::filesystem::path& log) {
+  const auto start = std::chrono::steady_clock::now();
+  test::SushiProcess game(args, log);
+  while (test::readText(log).find("DataSave\n") == std::string::npos) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
 TEST(CrashSafety, RecordIsWholeAfterEverySigkill) {
   constexpr int kRuns = 200;
   // Kill moments span start-up, the first screens' saves and, optimised, the first stages' ends
   // (the first comes about 250 frames in: 0.1 s optimised, but 0.9 s under the sanitizers, too
   // late for 200 runs in CI's time, so there the kills land around the start and play saves).
+  // The window is stated for a machine with free cores; it stretches with the measured time to a
+  // run's first save where the machine is slower than that.
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kEarliestKillMs = 20, kLatestKillMs = 600;
   constexpr bool kRunsReachAPlayEnd = false;
@@ -115,8 +130,24 @@ TEST(CrashSafety, RecordIsWholeAfterEverySigkill) {
   test::TempDir data;
   const auto file = data.path() / "prefs.sqlite3";
   const auto log = data.path() / "run.log";
+  int latestKillMs = kLatestKillMs;
+  // One stage template: checking all ten at start-up takes 0.3 s more under the sanitizers, which
+  // would move the first save past most kill moments.
+  const auto runArgs = [](int seed, const std::filesystem::path& dataDir) {
+    return std::vector<std::string>{"--headless", "--autoplay", "--log", "--seed", std::to_string(seed),
+                                    "--data-dir", dataDir.string(), "--set", "MasterData.stageNum=1"};
+  };
+  {
+    test::TempDir calibration;
+    const auto firstSave = timeToFirstSave(runArgs(0, calibration.path()), calibration.path() / "run.log");
+    const int firstSaveMs = static_cast<int>(firstSave.count());
+    // With cores free the first save comes some 50 ms in optimised and 200 ms under ASan, so the
+    // stated windows are at least three times that; a slower machine gets three times its own.
+    latestKillMs = std::max(kLatestKillMs, firstSaveMs * 3);
+  }
+  std::printf("crash safety: kills between %d and %d ms after start\n", kEarliestKillMs, latestKillMs);
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> killAfterMs(kEarliestKillMs, kLatestKillMs);
+  std::uniform_int_distribution<int> killAfterMs(kEarliestKillMs, latestKillMs);
 
   std::optional<Progress> stored;  // the record the last kill left; none before the first save
   std::string startDateTime;
@@ -124,11 +155,7 @@ TEST(CrashSafety, RecordIsWholeAfterEverySigkill) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     {
-      // One stage template: checking all ten at start-up takes 0.3 s more under the sanitizers,
-      // which would move the first save past most kill moments.
-      test::SushiProcess game({"--headless", "--autoplay", "--log", "--seed", std::to_string(run), "--data-dir",
-                               data.path().string(), "--set", "MasterData.stageNum=1"},
-                              log);
+      test::SushiProcess game(runArgs(run, data.path()), log);
       ASSERT_TRUE(game.started());
       std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
       game.sendSignal(SIGKILL);
