@@ -182,6 +182,17 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() { releaseAll(); }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    auto& record = *static_cast<PhysicsObject*>(object->getUserPointer());
+    if (record.boundsPlaced)
+      record.boundsPlaced = false;
+    else if (object->isActive())  // as Bullet's own pass: what sleeps has not moved
+      updateSingleAabb(object);
+  }
+}
+
 // --- Components joining and leaving -----------------------------------------------------------
 
 void PhysicsWorld::addBody(Rigidbody& body) {
@@ -425,6 +436,8 @@ void PhysicsWorld::pushPose(PhysicsObject& object) {
   if (dynamic) rigid->activate(true);
   if (object.inWorld) {
     world_.updateSingleAabb(object.object.get());
+    // A dynamic body's bounds also reach where the step predicts it, which only the step's pass knows.
+    object.boundsPlaced = !dynamic;
     if (!dynamic) wakeBodiesTouching(*object.object);  // and what it lands on there
   }
   object.seenPoseVersion = object.frameNode->poseVersion();
