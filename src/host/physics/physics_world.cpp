@@ -300,7 +300,10 @@ void PhysicsWorld::syncFromNodes() {
 }
 
 bool PhysicsWorld::movedWithinObject(const ColliderRecord& record) const {
-  return record.collider->node().lossyScale() != record.builtScale ||
+  const Node& node = record.collider->node();
+  if (node.lossyScale() != record.builtScale) return true;
+  // On the object's own node the collider's place depends on the scale alone.
+  return &node != record.object->frameNode &&
          !nearlyEqual(frameFromCollider(*record.object, record), record.frameFromCollider);
 }
 
