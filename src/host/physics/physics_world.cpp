@@ -188,7 +188,7 @@ void DynamicsWorld::updateAabbs() {
     auto& record = *static_cast<PhysicsObject*>(object->getUserPointer());
     if (record.boundsPlaced)
       record.boundsPlaced = false;
-    else if (object->isActive())  // as Bullet's own pass: what sleeps has not moved
+    else if (m_forceUpdateAllAabbs || object->isActive())  // as Bullet's own pass: what sleeps has not moved
       updateSingleAabb(object);
   }
 }
