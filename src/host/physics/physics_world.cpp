@@ -482,6 +482,9 @@ void PhysicsWorld::addToWorld(PhysicsObject& object) {
     world_.addCollisionObject(object.object.get(), btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   object.inWorld = true;
+  // A kinematic body placed by a query's sync may come back dynamic: its bounds then still need
+  // the step's predicted pose, so the step's pass places whatever (re-)entered.
+  object.boundsPlaced = false;
 }
 
 void PhysicsWorld::removeFromWorld(PhysicsObject& object) {
