@@ -11,8 +11,10 @@ WEB_PORT ?= 8080
 deps:
 	@scripts/install-deps
 
+# Bullet from Debian's source, static and at -O3 (scripts/build-bullet; about a minute, once).
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSUSHI_WERROR=ON >/dev/null
+	@scripts/build-bullet build/bullet $(JOBS)
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSUSHI_WERROR=ON -DSUSHI_BULLET_PREFIX=$(CURDIR)/build/bullet >/dev/null
 	@cmake --build build -j $(JOBS)
 
 build-asan: deps

@@ -12,6 +12,24 @@ find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)  # the display watch takes Xlib's fatal-error handler
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)  # and its Wayland display
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet: the static -O3 libraries scripts/build-bullet makes from Debian's source when
+# SUSHI_BULLET_PREFIX names them (`make build` does), else Debian's shared ones (the sanitizer and
+# fuzz builds, a packager's plain build). Both give the same results bit for bit.
+set(SUSHI_BULLET_PREFIX "" CACHE PATH "where scripts/build-bullet put Bullet (empty: Debian's libbullet-dev)")
+if(SUSHI_BULLET_PREFIX)
+  if(NOT EXISTS "${SUSHI_BULLET_PREFIX}/lib/libBulletDynamics.a")
+    message(FATAL_ERROR "no Bullet libraries in ${SUSHI_BULLET_PREFIX}: run scripts/build-bullet (make build does)")
+  endif()
+  add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::BULLET PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${SUSHI_BULLET_PREFIX}/include/bullet"
+    INTERFACE_LINK_LIBRARIES "${SUSHI_BULLET_PREFIX}/lib/libBulletDynamics.a;${SUSHI_BULLET_PREFIX}/lib/libBulletCollision.a;${SUSHI_BULLET_PREFIX}/lib/libLinearMath.a")
+  # The link optimises across Bullet's files; GCC's own objects, so only GCC's link reads them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(TARGET PkgConfig::BULLET PROPERTY INTERFACE_LINK_OPTIONS -flto=auto)
+  endif()
+else()
+  pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+endif()
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(SUSHI_STB_INCLUDE /usr/include/stb)

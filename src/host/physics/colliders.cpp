@@ -1,5 +1,7 @@
 #include "host/physics/colliders.h"
 
+#include <typeinfo>
+
 #include "host/field_visitor.h"
 #include "host/node.h"
 #include "host/physics/physics.h"
@@ -29,11 +31,15 @@ Rigidbody* Collider::attachedRigidbody() const {
   if (scene && bodyVersion_ == scene->structureVersion()) return body_;
   body_ = nullptr;
   for (const Node* n = &node(); n && !body_; n = n->parent())
-    for (const auto& c : n->components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->enabled()) {
-        body_ = body;
+    for (const auto& c : n->components()) {
+      // Rigidbody is final, so its dynamic type says it exactly, at a fraction of a cast's cost:
+      // this walk runs for each moved collider in every frame whose tree changed.
+      const Component& component = *c;
+      if (typeid(component) == typeid(Rigidbody) && c->enabled()) {
+        body_ = static_cast<Rigidbody*>(c.get());
         break;
       }
+    }
   bodyVersion_ = scene ? scene->structureVersion() : 0;
   return body_;
 }

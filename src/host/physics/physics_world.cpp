@@ -182,6 +182,17 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() { releaseAll(); }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    auto& record = *static_cast<PhysicsObject*>(object->getUserPointer());
+    if (record.boundsPlaced)
+      record.boundsPlaced = false;
+    else if (m_forceUpdateAllAabbs || object->isActive())  // as Bullet's own pass: what sleeps has not moved
+      updateSingleAabb(object);
+  }
+}
+
 // --- Components joining and leaving -----------------------------------------------------------
 
 void PhysicsWorld::addBody(Rigidbody& body) {
@@ -289,7 +300,10 @@ void PhysicsWorld::syncFromNodes() {
 }
 
 bool PhysicsWorld::movedWithinObject(const ColliderRecord& record) const {
-  return record.collider->node().lossyScale() != record.builtScale ||
+  const Node& node = record.collider->node();
+  if (node.lossyScale() != record.builtScale) return true;
+  // On the object's own node the collider's place depends on the scale alone.
+  return &node != record.object->frameNode &&
          !nearlyEqual(frameFromCollider(*record.object, record), record.frameFromCollider);
 }
 
@@ -425,6 +439,8 @@ void PhysicsWorld::pushPose(PhysicsObject& object) {
   if (dynamic) rigid->activate(true);
   if (object.inWorld) {
     world_.updateSingleAabb(object.object.get());
+    // A dynamic body's bounds also reach where the step predicts it, which only the step's pass knows.
+    object.boundsPlaced = !dynamic;
     if (!dynamic) wakeBodiesTouching(*object.object);  // and what it lands on there
   }
   object.seenPoseVersion = object.frameNode->poseVersion();
@@ -466,6 +482,9 @@ void PhysicsWorld::addToWorld(PhysicsObject& object) {
     world_.addCollisionObject(object.object.get(), btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   object.inWorld = true;
+  // A kinematic body placed by a query's sync may come back dynamic: its bounds then still need
+  // the step's predicted pose, so the step's pass places whatever (re-)entered.
+  object.boundsPlaced = false;
 }
 
 void PhysicsWorld::removeFromWorld(PhysicsObject& object) {

@@ -54,9 +54,21 @@ struct PhysicsObject {
   std::uint64_t seenPoseVersion = 0;
   bool needsRebuild = true;
   bool inWorld = false;
+  // A static or kinematic object's broadphase bounds were placed at its current pose since the
+  // last step's bounds pass.
+  bool boundsPlaced = false;
   bool awakeAfterLastStep = false;
 
   btRigidBody* rigidBody() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+// Bullet's world, whose bounds pass at the start of a step skips the static and kinematic objects
+// the sync placed since the last one (their bounds are current; a second placement costs as much
+// again and moves nothing).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
 };
 
 class PhysicsWorld {
@@ -111,7 +123,7 @@ class PhysicsWorld {
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
 
   // In the order components arrived, which keeps runs reproducible.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
