@@ -17,7 +17,7 @@ void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (node_ && node_->scene()) {
-    node_->scene()->structureChanged();
+    node_->scene()->structureChanged(*this);
     node_->scene()->componentEnabledChanged(*this);
   }
 }

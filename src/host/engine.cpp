@@ -91,12 +91,18 @@ double secondsSince(SteadyClock::time_point start) {
 }  // namespace
 
 template <class F>
-void Engine::forEachActiveComponent(F&& hook) {
-  updateList_ = scene_.activeComponents();
-  const std::uint64_t collected = scene_.structureVersion();
+void Engine::forEachComponentWith(FrameHook kind, F&& hook) {
+  updateList_ = scene_.componentsWith(kind);
+  const std::uint64_t collected = scene_.hookListVersion();
   for (Component* c : updateList_)
     // While nothing has changed, everything collected is still active: no walk up the parents.
-    if (scene_.structureVersion() == collected || c->isActiveAndEnabled()) hook(*c);
+    if (scene_.hookListVersion() == collected || c->isActiveAndEnabled()) hook(*c);
+}
+
+template <class F>
+void Engine::forEachActiveComponent(F&& hook) {
+  for (Component* c : scene_.activeComponents())
+    if (c->isActiveAndEnabled()) hook(*c);
 }
 
 void Engine::runFrame(float realSeconds) {
@@ -130,13 +136,13 @@ void Engine::runFrame(float realSeconds) {
   // 4. First-frame hooks, the UI event system, then the frame updates.
   scene_.runFirstFrameHooks();
   for (auto& m : modules_) m->beforeUpdates(*this);
-  forEachActiveComponent([](Component& c) { c.onUpdate(); });
+  forEachComponentWith(kUpdateHook, [](Component& c) { c.onUpdate(); });
 
   // 5. Sequences and delayed calls whose wait is over.
   scheduler.runDue();
 
   // 6. After-frame updates.
-  forEachActiveComponent([](Component& c) { c.onLateUpdate(); });
+  forEachComponentWith(kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
 
   // 7. Destruction asked for during the frame.
   scene_.flushDestroyed();
@@ -188,7 +194,7 @@ void Engine::notifyQuit() {
 }
 
 void Engine::runDebugGuiHooks() {
-  forEachActiveComponent([&](Component& c) { c.onDebugGui(); });
+  forEachComponentWith(kDebugGuiHook, [](Component& c) { c.onDebugGui(); });
 }
 
 }  // namespace host

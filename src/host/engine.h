@@ -127,8 +127,11 @@ class Engine {
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<std::unique_ptr<FrameModule>> modules_;
-  // Runs `hook` on each component active and enabled as the call begins, skipping any that an
-  // earlier hook switched off.
+  // Runs `hook` on each component that has its own `kind` of hook and is active and enabled as
+  // the call begins, skipping any that an earlier hook switched off.
+  template <class F>
+  void forEachComponentWith(FrameHook kind, F&& hook);
+  // The same for the rare hooks, on every active and enabled component.
   template <class F>
   void forEachActiveComponent(F&& hook);
 

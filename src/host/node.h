@@ -154,7 +154,7 @@ namespace host {
 
 template <class T, class... Args>
 T& Node::addComponent(Args&&... args) {
-  return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  return static_cast<T&>(addComponent(makeComponent<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>
