@@ -128,7 +128,7 @@ Node* Node::find(std::string_view path) const {
 }
 
 void Node::markPoseDirty() {
-  worldDirty_ = true;
+  worldDirty_ = inverseWorldDirty_ = worldRotationDirty_ = true;
   poseStamp_ = nextPoseStamp();
   for (Node* c : children_) c->markPoseDirty();
 }
@@ -158,12 +158,25 @@ const Mat4& Node::localToWorld() const {
   return world_;
 }
 
+const Mat4& Node::worldToLocal() const {
+  if (inverseWorldDirty_) {
+    inverseWorld_ = glm::inverse(localToWorld());
+    inverseWorldDirty_ = false;
+  }
+  return inverseWorld_;
+}
+
 Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Node::rotation() const {
-  Quat q = localRotation_;
-  for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
+  if (worldRotationDirty_) {
+    // Multiplied from this node upwards, as always: the parent's kept rotation would round differently.
+    Quat q = localRotation_;
+    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    worldRotation_ = q;
+    worldRotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 Vec3 Node::lossyScale() const {
