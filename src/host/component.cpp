@@ -10,7 +10,7 @@ namespace host {
 // Components outlive their engine only in its last moments (members it drops after its body ran),
 // when no sequence runs any more.
 Component::~Component() {
-  if (Engine::exists()) SequenceScheduler::instance().stopAllOf(id());
+  if (ownedSequences_ && Engine::exists()) SequenceScheduler::instance().stopAllOf(id());
 }
 
 void Component::setEnabled(bool enabled) {

@@ -78,6 +78,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Scene;
+  friend class SequenceScheduler;
   template <class T, class... Args>
   friend std::unique_ptr<T> makeComponent(Args&&... args);
   struct NamedOperation {
@@ -92,6 +93,8 @@ class Component : public Object {
   bool hadFirstFrame_ = false;
   bool enableHookDone_ = false;  // onEnable ran without a matching onDisable
   bool destroyPending_ = false;
+  // Has owned a sequence or a delayed call: only then has the scheduler anything to stop when it goes.
+  bool ownedSequences_ = false;
   // Made without its type at hand (a bare make_unique): every hook may be its own.
   std::uint8_t frameHooks_ = kAllFrameHooks;
   std::vector<NamedOperation> operations_;
