@@ -6,6 +6,7 @@
 
 #include "host/component.h"
 #include "host/log.h"
+#include "host/parsed_file_cache.h"
 #include "host/prefs_store.h"
 #include "host/regular_file.h"
 #include "host/scene_data_error.h"
@@ -16,7 +17,7 @@ thread_local Engine* g_engine = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot) {
+    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot, config_.parsedFiles) {
   assert(!g_engine && "one engine at a time on a thread");
   g_engine = this;
   app_.setPlatform(config_.platform);
@@ -54,14 +55,19 @@ FrameModule& Engine::addModule(std::unique_ptr<FrameModule> module) {
 void Engine::loadScene(const std::string& name) {
   const std::string file = "assets/Scenes/" + name + ".json";
   const std::filesystem::path real = config_.assetRoot / "Scenes" / (name + ".json");
-  std::string text;
-  try {
-    text = readRegularFile(real, kMaxSceneFileBytes);
-  } catch (const FileReadError& e) {
-    if (e.kind() == FileReadError::Kind::Missing) throw SceneDataError(file, "", "missing scene file (no file " + real.string() + ")");
-    throw SceneDataError(file, "", "cannot read " + real.string() + ": " + e.what());
-  }
-  const nlohmann::json data = parseJsonText(text, file);
+  const auto load = [&] {
+    std::string text;
+    try {
+      text = readRegularFile(real, kMaxSceneFileBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::Missing) throw SceneDataError(file, "", "missing scene file (no file " + real.string() + ")");
+      throw SceneDataError(file, "", "cannot read " + real.string() + ": " + e.what());
+    }
+    return parseJsonText(text, file);
+  };
+  const std::shared_ptr<const nlohmann::json> parsed =
+      config_.parsedFiles ? config_.parsedFiles->get(real, load) : std::make_shared<const nlohmann::json>(load());
+  const nlohmann::json& data = *parsed;
 
   std::vector<Node*> leaving;
   for (Node* root : scene_.roots())

@@ -27,6 +27,7 @@
 namespace host {
 
 class PrefsStore;
+class ParsedFileCache;
 
 enum class RunMode { Windowed, Offscreen, Headless };
 
@@ -44,6 +45,9 @@ struct EngineConfig {
   std::vector<FieldOverride> overrides;
   PlatformKind platform = PlatformKind::Desktop;
   std::string systemLanguage = "English";
+  // Scene and template files parsed by earlier engines, shared with this one (a balance worker's
+  // games); none: this engine parses every file it loads.
+  std::shared_ptr<ParsedFileCache> parsedFiles;
 };
 
 // Steady-clock time spent in the engine's frames, summed since it started: whole frames, and the
