@@ -57,14 +57,11 @@ Node& Resources::loadTemplate(const std::string& path) {
 }
 
 Node& Resources::instantiate(const std::string& path, Node* parent) {
-  loadTemplate(path);
-  SceneLoader loader(scene_, [this](const std::string& p, const std::string& from) -> const nlohmann::json& {
-    return templateData(p, from);
-  });
+  const Node& prototype = loadTemplate(path);
   Node* copy;
   {
     Scene::BuildScope building(scene_);
-    copy = &loader.buildTemplate(path, parent, false);
+    copy = &scene_.copyPrototype(prototype, parent);
   }
   scene_.awaken(*copy);
   return *copy;

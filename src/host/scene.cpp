@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "host/component.h"
+#include "host/component_registry.h"
+#include "host/field_copy.h"
 #include "host/sequence_scheduler.h"
 
 namespace host {
@@ -54,6 +58,28 @@ Node& Scene::createPrototype(std::string name) {
   n.storeIndex_ = nodes_.size();
   nodes_.push_back(std::move(owned));
   prototypes_.push_back(&n);
+  return n;
+}
+
+Node& Scene::copyPrototype(const Node& prototype, Node* parent) {
+  Node& n = createNode(prototype.name_, parent);
+  n.tag_ = prototype.tag_;
+  n.hideFlags_ = prototype.hideFlags_;
+  n.sourceFile_ = prototype.sourceFile_;
+  // The prototype's own values, not set through the setters: those normalise the rotation again.
+  n.localPosition_ = prototype.localPosition_;
+  n.localRotation_ = prototype.localRotation_;
+  n.localScale_ = prototype.localScale_;
+  n.setActive(prototype.activeSelf_);
+  for (const auto& from : prototype.components_) {
+    const Component& source = *from;
+    std::unique_ptr<Component> to = ComponentRegistry::instance().create(source.typeName());
+    if (!to || typeid(*to) != typeid(source))
+      throw std::logic_error("component type \"" + std::string(source.typeName()) + "\" is not registered under its name");
+    copyFields(*from, *to);
+    n.addComponent(std::move(to));
+  }
+  for (const Node* child : prototype.children_) copyPrototype(*child, &n);
   return n;
 }
 

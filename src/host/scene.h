@@ -28,6 +28,10 @@ class Scene {
   Node& createNode(std::string name, Node* parent = nullptr);
   // A prototype: inactive, outside the scene's roots, never updated; copied by instancing.
   Node& createPrototype(std::string name);
+  // A copy of a prototype's tree at the root or under `parent`: names, tags, flags, local poses,
+  // activity and every component with its designer-set fields, in the prototype's order. No hooks
+  // run (call it inside a BuildScope, then awaken the copy).
+  Node& copyPrototype(const Node& prototype, Node* parent);
 
   // Destruction takes effect at the end of the frame's updates (flushDestroyed).
   void destroy(Node& node);
