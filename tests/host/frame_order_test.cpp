@@ -161,6 +161,14 @@ class Switcher final : public host::Component {
   }
 };
 
+// One frame in which `switcher` makes `change` during its update; the hooks it ran.
+std::vector<std::string> callsOfFrame(host::Engine& engine, Switcher& switcher, std::function<void()> change) {
+  g_calls.clear();
+  switcher.change = std::move(change);
+  engine.runFrame();
+  return g_calls;
+}
+
 // The frame's component lists are kept between frames; every kind of change to the tree must still
 // show in the next step that takes them, and a component switched off mid-step is skipped.
 TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
@@ -174,12 +182,7 @@ TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
   host::Node& c = scene.createNode("C");
   auto& cNamed = c.addComponent<Named>();
   cNamed.setEnabled(false);
-  auto frame = [&](std::function<void()> change) {
-    g_calls.clear();
-    switcher.change = std::move(change);
-    h.engine.runFrame();
-    return g_calls;
-  };
+  auto frame = [&](std::function<void()> change) { return callsOfFrame(h.engine, switcher, std::move(change)); };
   using Calls = std::vector<std::string>;
   EXPECT_EQ(frame(nullptr), (Calls{"update A", "update B", "late A", "late B"}));
   // Mid-step: B switched off is skipped at once; C switched on joins from the next step.
@@ -229,12 +232,7 @@ TEST(FrameOrder, ChangesAboveHookedComponentsReachTheLists) {
   a.addComponent(std::make_unique<Named>());
   host::Node& shelf = scene.createNode("Shelf");
   scene.createNode("B", &shelf).addComponent<Named>();
-  auto frame = [&](std::function<void()> change) {
-    g_calls.clear();
-    switcher.change = std::move(change);
-    h.engine.runFrame();
-    return g_calls;
-  };
+  auto frame = [&](std::function<void()> change) { return callsOfFrame(h.engine, switcher, std::move(change)); };
   using Calls = std::vector<std::string>;
   EXPECT_EQ(frame(nullptr), (Calls{"update A", "update B", "late A", "late B"}));
   EXPECT_EQ(frame([&] { box.setActive(false); }), (Calls{"update B", "late B"}));
