@@ -74,7 +74,8 @@ Node& Scene::copyPrototype(const Node& prototype, Node* parent) {
   for (const auto& from : prototype.components_) {
     const Component& source = *from;
     std::unique_ptr<Component> to = ComponentRegistry::instance().create(source.typeName());
-    if (!to || typeid(*to) != typeid(source))
+    const Component* made = to.get();
+    if (!made || typeid(*made) != typeid(source))
       throw std::logic_error("component type \"" + std::string(source.typeName()) + "\" is not registered under its name");
     copyFields(*from, *to);
     n.addComponent(std::move(to));
