@@ -69,13 +69,14 @@ class GameTally {
   const char* result_ = nullptr;
 };
 
-// A game's run: headless, the built-in player, an in-memory record, the game's seed.
+// A game's run: headless and muted, the built-in player, an in-memory record, the game's seed.
 RunOptions gameOptions(const RunOptions& run, std::uint64_t seed) {
   RunOptions options = run;
   options.balance.reset();
   options.autoplay = true;
   options.log = options.logFrames = false;
   options.engine.mode = host::RunMode::Headless;
+  options.mute = true;  // nobody hears it: no sound file is read and checked for every game
   options.engine.dataDir.clear();  // an in-memory record: no player's data is read or written
   options.engine.seed = seed;
   return options;

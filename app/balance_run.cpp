@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "balance_workers.h"
+#include "host/parsed_file_cache.h"
 #include "quit_signals.h"
 #include "run_error.h"
 
@@ -279,8 +280,11 @@ int playRun(const RunOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   BalanceWorkerLimits limits{.workers = workers, .gameSeconds = b.gameSeconds,
                              .interrupted = [&] { return QuitSignals::requested() || writer.failed(); }};
+  // A worker parses the scene and its templates for its first game and keeps them for the rest.
+  RunOptions gameRun = options;
+  gameRun.engine.parsedFiles = std::make_shared<host::ParsedFileCache>();
   const BalanceTally tally = runBalanceJobs(
-      games, options.player.skill, limits, [&](const BalanceGame& game) { return playBalanceGame(options, game); },
+      games, options.player.skill, limits, [&](const BalanceGame& game) { return playBalanceGame(gameRun, game); },
       [&](std::size_t position, const std::string& line) {
         counts.add(line);
         writer.add(position, line);

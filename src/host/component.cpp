@@ -10,14 +10,14 @@ namespace host {
 // Components outlive their engine only in its last moments (members it drops after its body ran),
 // when no sequence runs any more.
 Component::~Component() {
-  if (Engine::exists()) SequenceScheduler::instance().stopAllOf(id());
+  if (ownedSequences_ && Engine::exists()) SequenceScheduler::instance().stopAllOf(id());
 }
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (node_ && node_->scene()) {
-    node_->scene()->structureChanged();
+    node_->scene()->structureChanged(*this);
     node_->scene()->componentEnabledChanged(*this);
   }
 }

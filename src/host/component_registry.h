@@ -12,6 +12,8 @@
 namespace host {
 
 class Component;
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args);
 
 class ComponentRegistry {
  public:
@@ -21,7 +23,7 @@ class ComponentRegistry {
 
   template <class T>
   void add(std::string name) {
-    add(std::move(name), [] { return std::make_unique<T>(); });
+    add(std::move(name), [] { return makeComponent<T>(); });
   }
   void add(std::string name, Factory factory);
   // nullptr when the name is unknown.

@@ -6,6 +6,7 @@
 
 #include "host/component.h"
 #include "host/log.h"
+#include "host/parsed_file_cache.h"
 #include "host/prefs_store.h"
 #include "host/regular_file.h"
 #include "host/scene_data_error.h"
@@ -16,7 +17,7 @@ thread_local Engine* g_engine = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot) {
+    : config_(std::move(config)), random_(config_.seed), resources_(scene_, config_.assetRoot, config_.parsedFiles) {
   assert(!g_engine && "one engine at a time on a thread");
   g_engine = this;
   app_.setPlatform(config_.platform);
@@ -54,14 +55,19 @@ FrameModule& Engine::addModule(std::unique_ptr<FrameModule> module) {
 void Engine::loadScene(const std::string& name) {
   const std::string file = "assets/Scenes/" + name + ".json";
   const std::filesystem::path real = config_.assetRoot / "Scenes" / (name + ".json");
-  std::string text;
-  try {
-    text = readRegularFile(real, kMaxSceneFileBytes);
-  } catch (const FileReadError& e) {
-    if (e.kind() == FileReadError::Kind::Missing) throw SceneDataError(file, "", "missing scene file (no file " + real.string() + ")");
-    throw SceneDataError(file, "", "cannot read " + real.string() + ": " + e.what());
-  }
-  const nlohmann::json data = parseJsonText(text, file);
+  const auto load = [&] {
+    std::string text;
+    try {
+      text = readRegularFile(real, kMaxSceneFileBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::Missing) throw SceneDataError(file, "", "missing scene file (no file " + real.string() + ")");
+      throw SceneDataError(file, "", "cannot read " + real.string() + ": " + e.what());
+    }
+    return parseJsonText(text, file);
+  };
+  const std::shared_ptr<const nlohmann::json> parsed =
+      config_.parsedFiles ? config_.parsedFiles->get(real, load) : std::make_shared<const nlohmann::json>(load());
+  const nlohmann::json& data = *parsed;
 
   std::vector<Node*> leaving;
   for (Node* root : scene_.roots())
@@ -91,12 +97,18 @@ double secondsSince(SteadyClock::time_point start) {
 }  // namespace
 
 template <class F>
-void Engine::forEachActiveComponent(F&& hook) {
-  updateList_ = scene_.activeComponents();
-  const std::uint64_t collected = scene_.structureVersion();
+void Engine::forEachComponentWith(FrameHook kind, F&& hook) {
+  updateList_ = scene_.componentsWith(kind);
+  const std::uint64_t collected = scene_.hookListVersion();
   for (Component* c : updateList_)
     // While nothing has changed, everything collected is still active: no walk up the parents.
-    if (scene_.structureVersion() == collected || c->isActiveAndEnabled()) hook(*c);
+    if (scene_.hookListVersion() == collected || c->isActiveAndEnabled()) hook(*c);
+}
+
+template <class F>
+void Engine::forEachActiveComponent(F&& hook) {
+  for (Component* c : scene_.activeComponents())
+    if (c->isActiveAndEnabled()) hook(*c);
 }
 
 void Engine::runFrame(float realSeconds) {
@@ -130,13 +142,13 @@ void Engine::runFrame(float realSeconds) {
   // 4. First-frame hooks, the UI event system, then the frame updates.
   scene_.runFirstFrameHooks();
   for (auto& m : modules_) m->beforeUpdates(*this);
-  forEachActiveComponent([](Component& c) { c.onUpdate(); });
+  forEachComponentWith(kUpdateHook, [](Component& c) { c.onUpdate(); });
 
   // 5. Sequences and delayed calls whose wait is over.
   scheduler.runDue();
 
   // 6. After-frame updates.
-  forEachActiveComponent([](Component& c) { c.onLateUpdate(); });
+  forEachComponentWith(kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
 
   // 7. Destruction asked for during the frame.
   scene_.flushDestroyed();
@@ -188,7 +200,7 @@ void Engine::notifyQuit() {
 }
 
 void Engine::runDebugGuiHooks() {
-  forEachActiveComponent([&](Component& c) { c.onDebugGui(); });
+  forEachComponentWith(kDebugGuiHook, [](Component& c) { c.onDebugGui(); });
 }
 
 }  // namespace host

@@ -27,6 +27,7 @@
 namespace host {
 
 class PrefsStore;
+class ParsedFileCache;
 
 enum class RunMode { Windowed, Offscreen, Headless };
 
@@ -44,6 +45,9 @@ struct EngineConfig {
   std::vector<FieldOverride> overrides;
   PlatformKind platform = PlatformKind::Desktop;
   std::string systemLanguage = "English";
+  // Scene and template files parsed by earlier engines, shared with this one (a balance worker's
+  // games); none: this engine parses every file it loads.
+  std::shared_ptr<ParsedFileCache> parsedFiles;
 };
 
 // Steady-clock time spent in the engine's frames, summed since it started: whole frames, and the
@@ -127,8 +131,11 @@ class Engine {
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<std::unique_ptr<FrameModule>> modules_;
-  // Runs `hook` on each component active and enabled as the call begins, skipping any that an
-  // earlier hook switched off.
+  // Runs `hook` on each component that has its own `kind` of hook and is active and enabled as
+  // the call begins, skipping any that an earlier hook switched off.
+  template <class F>
+  void forEachComponentWith(FrameHook kind, F&& hook);
+  // The same for the rare hooks, on every active and enabled component.
   template <class F>
   void forEachActiveComponent(F&& hook);
 

@@ -29,7 +29,7 @@ void Node::setActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
-  if (scene_) scene_->structureChanged();
+  if (scene_) scene_->structureChanged(*this);
   const bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   if (now)
@@ -43,7 +43,7 @@ void Node::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
-    if (scene_) scene_->structureChanged();
+    if (scene_) scene_->structureChanged(*this);
   } else if (scene_ && !prototype_) {
     scene_->detachRoot(*this);
   }
@@ -62,7 +62,7 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(this);
-    if (scene_) scene_->structureChanged();
+    if (scene_) scene_->structureChanged(*this);
   } else if (scene_ && !prototype_) {
     scene_->attachRoot(*this);
   }
@@ -102,7 +102,7 @@ void Node::moveToLastSibling() {
   auto& siblings = parent_->children_;
   std::rotate(std::find(siblings.begin(), siblings.end(), this), std::find(siblings.begin(), siblings.end(), this) + 1,
               siblings.end());
-  if (scene_) scene_->structureChanged();
+  if (scene_) scene_->structureChanged(*this);
 }
 
 int Node::siblingIndex() const {
@@ -128,7 +128,7 @@ Node* Node::find(std::string_view path) const {
 }
 
 void Node::markPoseDirty() {
-  worldDirty_ = true;
+  worldDirty_ = inverseWorldDirty_ = worldRotationDirty_ = true;
   poseStamp_ = nextPoseStamp();
   for (Node* c : children_) c->markPoseDirty();
 }
@@ -158,12 +158,25 @@ const Mat4& Node::localToWorld() const {
   return world_;
 }
 
+const Mat4& Node::worldToLocal() const {
+  if (inverseWorldDirty_) {
+    inverseWorld_ = glm::inverse(localToWorld());
+    inverseWorldDirty_ = false;
+  }
+  return inverseWorld_;
+}
+
 Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Node::rotation() const {
-  Quat q = localRotation_;
-  for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
+  if (worldRotationDirty_) {
+    // Multiplied from this node upwards, as always: the parent's kept rotation would round differently.
+    Quat q = localRotation_;
+    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    worldRotation_ = q;
+    worldRotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 Vec3 Node::lossyScale() const {
@@ -184,7 +197,7 @@ Component& Node::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
-  if (scene_) scene_->structureChanged();
+  if (scene_) scene_->structureChanged(c);
   if (scene_ && activeInHierarchy()) scene_->awaken(*this);
   return c;
 }

@@ -91,7 +91,7 @@ class Node final : public Object {
   void setForward(Vec3 direction) { setRotation(lookRotation(direction, kWorldUp)); }
 
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
   // Grows every time the node's world pose may have changed (its own or an ancestor's change).
@@ -141,8 +141,14 @@ class Node final : public Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  // Kept until the pose changes: each is what its accessor computed from the same local values up
+  // the chain, so a kept one equals a fresh one to the bit.
   mutable Mat4 world_{1.0f};
+  mutable Mat4 inverseWorld_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  mutable bool inverseWorldDirty_ = true;
+  mutable bool worldRotationDirty_ = true;
   std::uint64_t poseStamp_ = 0;
 };
 
@@ -154,7 +160,7 @@ namespace host {
 
 template <class T, class... Args>
 T& Node::addComponent(Args&&... args) {
-  return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  return static_cast<T&>(addComponent(makeComponent<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "host/log.h"
 #include "host/node.h"
+#include "host/parsed_file_cache.h"
 #include "host/regular_file.h"
 #include "host/scene.h"
 #include "host/scene_data_error.h"
@@ -20,22 +21,28 @@ std::filesystem::path defaultAssetRoot() {
   return SUSHI_ASSET_DIR;
 }
 
-Resources::Resources(Scene& scene, std::filesystem::path root) : scene_(scene), root_(std::move(root)) {}
+Resources::Resources(Scene& scene, std::filesystem::path root, std::shared_ptr<ParsedFileCache> parsedFiles)
+    : scene_(scene), root_(std::move(root)), parsedFiles_(std::move(parsedFiles)) {}
 
 const nlohmann::json& Resources::templateData(const std::string& path, const std::string& requestedFrom) {
-  if (auto it = templateData_.find(path); it != templateData_.end()) return it->second;
+  if (auto it = templateData_.find(path); it != templateData_.end()) return *it->second;
   const std::string file = templateFile(path);
   const std::filesystem::path real = root_ / (path + ".json");
-  std::string text;
-  try {
-    text = readRegularFile(real, kMaxSceneFileBytes);
-  } catch (const FileReadError& e) {
-    if (e.kind() == FileReadError::Kind::Missing)
-      throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
-                           "missing template \"" + path + "\" (no file " + real.string() + ")");
-    throw SceneDataError(file, "", "template \"" + path + "\" cannot be read from " + real.string() + ": " + e.what());
-  }
-  return templateData_.emplace(path, parseJsonText(text, file)).first->second;
+  const auto load = [&] {
+    std::string text;
+    try {
+      text = readRegularFile(real, kMaxSceneFileBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::Missing)
+        throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
+                             "missing template \"" + path + "\" (no file " + real.string() + ")");
+      throw SceneDataError(file, "", "template \"" + path + "\" cannot be read from " + real.string() + ": " + e.what());
+    }
+    return parseJsonText(text, file);
+  };
+  std::shared_ptr<const nlohmann::json> data =
+      parsedFiles_ ? parsedFiles_->get(real, load) : std::make_shared<const nlohmann::json>(load());
+  return *templateData_.emplace(path, std::move(data)).first->second;
 }
 
 Node& Resources::loadTemplate(const std::string& path) {
@@ -50,14 +57,11 @@ Node& Resources::loadTemplate(const std::string& path) {
 }
 
 Node& Resources::instantiate(const std::string& path, Node* parent) {
-  loadTemplate(path);
-  SceneLoader loader(scene_, [this](const std::string& p, const std::string& from) -> const nlohmann::json& {
-    return templateData(p, from);
-  });
+  const Node& prototype = loadTemplate(path);
   Node* copy;
   {
     Scene::BuildScope building(scene_);
-    copy = &loader.buildTemplate(path, parent, false);
+    copy = &scene_.copyPrototype(prototype, parent);
   }
   scene_.awaken(*copy);
   return *copy;

@@ -17,6 +17,7 @@ namespace host {
 
 class Node;
 class Scene;
+class ParsedFileCache;
 
 struct Sprite {
   std::string path;
@@ -27,7 +28,8 @@ struct Sprite {
 
 class Resources {
  public:
-  Resources(Scene& scene, std::filesystem::path root);
+  // `parsedFiles`: template files parsed by earlier engines, or none.
+  Resources(Scene& scene, std::filesystem::path root, std::shared_ptr<ParsedFileCache> parsedFiles = nullptr);
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -50,7 +52,8 @@ class Resources {
  private:
   Scene& scene_;
   std::filesystem::path root_;
-  std::map<std::string, nlohmann::json> templateData_;
+  std::shared_ptr<ParsedFileCache> parsedFiles_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> templateData_;
   std::map<std::string, Node*> prototypes_;
   std::map<std::string, std::shared_ptr<const Sprite>> sprites_;
 };

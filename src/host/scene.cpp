@@ -1,9 +1,14 @@
 #include "host/scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "host/component.h"
+#include "host/component_registry.h"
+#include "host/field_copy.h"
 #include "host/sequence_scheduler.h"
 
 namespace host {
@@ -41,7 +46,8 @@ Node& Scene::createNode(std::string name, Node* parent) {
   } else {
     roots_.push_back(&n);
   }
-  structureChanged();
+  // A new node holds no components yet: no hook list changes until one is added.
+  ++structureVersion_;
   return n;
 }
 
@@ -55,15 +61,38 @@ Node& Scene::createPrototype(std::string name) {
   return n;
 }
 
+Node& Scene::copyPrototype(const Node& prototype, Node* parent) {
+  Node& n = createNode(prototype.name_, parent);
+  n.tag_ = prototype.tag_;
+  n.hideFlags_ = prototype.hideFlags_;
+  n.sourceFile_ = prototype.sourceFile_;
+  // The prototype's own values, not set through the setters: those normalise the rotation again.
+  n.localPosition_ = prototype.localPosition_;
+  n.localRotation_ = prototype.localRotation_;
+  n.localScale_ = prototype.localScale_;
+  n.setActive(prototype.activeSelf_);
+  for (const auto& from : prototype.components_) {
+    const Component& source = *from;
+    std::unique_ptr<Component> to = ComponentRegistry::instance().create(source.typeName());
+    const Component* made = to.get();
+    if (!made || typeid(*made) != typeid(source))
+      throw std::logic_error("component type \"" + std::string(source.typeName()) + "\" is not registered under its name");
+    copyFields(*from, *to);
+    n.addComponent(std::move(to));
+  }
+  for (const Node* child : prototype.children_) copyPrototype(*child, &n);
+  return n;
+}
+
 void Scene::attachRoot(Node& node) {
   roots_.push_back(&node);
-  structureChanged();
+  structureChanged(node);
 }
 
 void Scene::detachRoot(Node& node) {
   auto it = std::find(roots_.begin(), roots_.end(), &node);
   if (it != roots_.end()) roots_.erase(it);
-  structureChanged();
+  structureChanged(node);
 }
 
 std::vector<Node*> Scene::allNodes() const {
@@ -157,20 +186,43 @@ void Scene::componentEnabledChanged(Component& c) {
   }
 }
 
-const std::vector<Component*>& Scene::activeComponents() const {
-  if (activeVersion_ == structureVersion_) return active_;
-  activeVersion_ = structureVersion_;
-  active_.clear();
+void Scene::structureChanged(const Node& subtree) {
+  ++structureVersion_;
+  bool hooked = false;
+  subtree.visit([&](Node& n) {
+    for (const auto& c : n.components_) hooked |= c->frameHooks_ != 0;
+  });
+  if (hooked) ++hookListVersion_;
+}
+
+const std::vector<Component*>& Scene::componentsWith(FrameHook hook) const {
+  if (hookListsBuilt_ != hookListVersion_) {
+    hookListsBuilt_ = hookListVersion_;
+    for (auto& list : hookLists_) list.clear();
+    for (Node* r : roots_)
+      r->visit([&](Node& n) {
+        for (const auto& c : n.components_) {
+          if (!c->enabled_ || !c->frameHooks_) continue;
+          for (std::size_t bit = 0; bit < hookLists_.size(); ++bit)
+            if (c->frameHooks_ & (1u << bit)) hookLists_[bit].push_back(c.get());
+        }
+      }, false);
+  }
+  return hookLists_[static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hook)))];
+}
+
+std::vector<Component*> Scene::activeComponents() const {
+  std::vector<Component*> out;
   for (Node* r : roots_)
     r->visit([&](Node& n) {
       for (const auto& c : n.components_)
-        if (c->enabled_) active_.push_back(c.get());
+        if (c->enabled_) out.push_back(c.get());
     }, false);
-  return active_;
+  return out;
 }
 
 void Scene::runFirstFrameHooks() {
-  scratch_ = activeComponents();
+  scratch_ = componentsWith(kFirstFrameHook);
   for (Component* c : scratch_) {
     if (!c->hadFirstFrame_ && c->created_ && c->isActiveAndEnabled()) {
       c->hadFirstFrame_ = true;
@@ -203,8 +255,8 @@ void Scene::flushDestroyed() {
     }
     if (c->created_) c->onDestroy();
     auto it = std::find_if(n.components_.begin(), n.components_.end(), [&](const auto& p) { return p.get() == c; });
+    structureChanged(*c);
     if (it != n.components_.end()) n.components_.erase(it);
-    structureChanged();
   }
   pendingComponents_.clear();
   for (std::size_t i = 0; i < pendingNodes_.size(); ++i) {
@@ -214,7 +266,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::destroyNow(Node& node) {
-  structureChanged();
+  structureChanged(node);
   if (node.activeInHierarchy()) disableSubtree(node);
   node.visit([](Node& n) {
     for (const auto& c : n.components_)

@@ -2,12 +2,14 @@
 // The scene tree: owns every node (scene nodes and template prototypes), runs the component
 // lifecycle and the deferred destruction. One scene exists at a time; Scene::current() names it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/component.h"
 #include "host/node.h"
 
 namespace host {
@@ -26,6 +28,10 @@ class Scene {
   Node& createNode(std::string name, Node* parent = nullptr);
   // A prototype: inactive, outside the scene's roots, never updated; copied by instancing.
   Node& createPrototype(std::string name);
+  // A copy of a prototype's tree at the root or under `parent`: names, tags, flags, local poses,
+  // activity and every component with its designer-set fields, in the prototype's order. No hooks
+  // run (call it inside a BuildScope, then awaken the copy).
+  Node& copyPrototype(const Node& prototype, Node* parent);
 
   // Destruction takes effect at the end of the frame's updates (flushDestroyed).
   void destroy(Node& node);
@@ -49,11 +55,18 @@ class Scene {
   // --- Lifecycle, called by the frame loop and by instancing ---------------------------------
   // Creation then enable hooks for the active components of a subtree that have not had them.
   void awaken(Node& root);
-  // Components that are active and enabled, in hierarchy order. The list is kept and the tree
-  // walked again only after a change to it; copy it before running hooks that may change it.
-  const std::vector<Component*>& activeComponents() const;
-  // Bumped by every change that can alter activeComponents(): nodes created, removed or moved,
-  // components added or removed, activity and enabled states switched.
+  // The active, enabled components whose type has its own `hook` (component.h), in hierarchy
+  // order. The lists are kept and the tree walked again only after a change to a subtree that
+  // holds such components; copy one before running hooks that may change it.
+  const std::vector<Component*>& componentsWith(FrameHook hook) const;
+  // Every active, enabled component in hierarchy order, collected afresh (the rare hooks: focus,
+  // background, quit).
+  std::vector<Component*> activeComponents() const;
+  // Bumped by every change that can alter the lists of componentsWith(): components with frame
+  // hooks added, removed, moved, switched on or off, or their nodes moved or switched.
+  std::uint64_t hookListVersion() const { return hookListVersion_; }
+  // Bumped by every change to the tree: nodes created, removed or moved, components added or
+  // removed, activity and enabled states switched.
   std::uint64_t structureVersion() const { return structureVersion_; }
   // Before-first-frame hook for every active, enabled component that has not had it.
   void runFirstFrameHooks();
@@ -64,7 +77,12 @@ class Scene {
   void componentEnabledChanged(Component& c);
   void attachRoot(Node& node);
   void detachRoot(Node& node);
-  void structureChanged() { ++structureVersion_; }
+  // The tree moved or switched at `subtree`, or `component` came, went or switched.
+  void structureChanged(const Node& subtree);
+  void structureChanged(const Component& component) {
+    ++structureVersion_;
+    if (component.frameHooks()) ++hookListVersion_;
+  }
 
   // While a tree is being built (scene load, instancing) no hooks run; awaken() follows.
   class BuildScope {
@@ -88,9 +106,11 @@ class Scene {
   std::vector<ObjectId> pendingNodes_;
   std::vector<ObjectId> pendingComponents_;
   std::vector<Component*> scratch_;
-  mutable std::vector<Component*> active_;
-  mutable std::uint64_t activeVersion_ = 0;
-  std::uint64_t structureVersion_ = 1;  // the list starts out stale
+  // One list per FrameHook bit, indexed by the bit's position.
+  mutable std::array<std::vector<Component*>, 4> hookLists_;
+  mutable std::uint64_t hookListsBuilt_ = 0;
+  std::uint64_t hookListVersion_ = 1;  // the lists start out stale
+  std::uint64_t structureVersion_ = 1;
   int building_ = 0;
 };
 

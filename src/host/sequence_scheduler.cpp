@@ -38,6 +38,7 @@ SequenceHandle SequenceScheduler::start(Component& owner, Sequence sequence) {
   Entry& e = entries_[h.index];
   e.sequence = std::move(sequence);
   e.owner = owner.id();
+  owner.ownedSequences_ = true;
   stepEntry(h.index);
   return h;
 }
@@ -46,6 +47,7 @@ void SequenceScheduler::invokeLater(Component& owner, std::string name, float se
   const SequenceHandle h = allocate();
   Entry& e = entries_[h.index];
   e.owner = owner.id();
+  owner.ownedSequences_ = true;
   e.operation = std::move(name);
   e.resumeAt = time_ + seconds;
   e.wait = Sequence::WaitKind::Seconds;

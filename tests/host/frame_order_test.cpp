@@ -161,6 +161,14 @@ class Switcher final : public host::Component {
   }
 };
 
+// One frame in which `switcher` makes `change` during its update; the hooks it ran.
+std::vector<std::string> callsOfFrame(host::Engine& engine, Switcher& switcher, std::function<void()> change) {
+  g_calls.clear();
+  switcher.change = std::move(change);
+  engine.runFrame();
+  return g_calls;
+}
+
 // The frame's component lists are kept between frames; every kind of change to the tree must still
 // show in the next step that takes them, and a component switched off mid-step is skipped.
 TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
@@ -174,12 +182,7 @@ TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
   host::Node& c = scene.createNode("C");
   auto& cNamed = c.addComponent<Named>();
   cNamed.setEnabled(false);
-  auto frame = [&](std::function<void()> change) {
-    g_calls.clear();
-    switcher.change = std::move(change);
-    h.engine.runFrame();
-    return g_calls;
-  };
+  auto frame = [&](std::function<void()> change) { return callsOfFrame(h.engine, switcher, std::move(change)); };
   using Calls = std::vector<std::string>;
   EXPECT_EQ(frame(nullptr), (Calls{"update A", "update B", "late A", "late B"}));
   // Mid-step: B switched off is skipped at once; C switched on joins from the next step.
@@ -204,6 +207,41 @@ TEST(FrameOrder, UpdateListsFollowEveryChangeToTheTree) {
   EXPECT_EQ(frame([&] { scene.destroy(c); }),
             (Calls{"update B", "update D", "update C", "update A", "late B", "late D", "late C", "late A"}));
   EXPECT_EQ(frame(nullptr), (Calls{"update B", "update D", "late B", "late D"}));
+}
+
+// A component type lists only the frame hooks it has its own version of; the frame loop passes the
+// others by.
+class Plain final : public host::Component {
+ public:
+  std::string_view typeName() const override { return "Plain"; }
+};
+static_assert(host::frameHooksOf<Named>() == (host::kUpdateHook | host::kLateUpdateHook));
+static_assert(host::frameHooksOf<Recorder>() == (host::kFirstFrameHook | host::kUpdateHook | host::kLateUpdateHook));
+static_assert(host::frameHooksOf<Plain>() == 0);
+
+// The lists are rebuilt only for changes to subtrees that hold hooked components: a change made
+// above them, at nodes that hold none themselves, must still reach them. A component added without
+// its type at hand (a bare make_unique) keeps every hook.
+TEST(FrameOrder, ChangesAboveHookedComponentsReachTheLists) {
+  test::HeadlessEngine h;
+  host::Scene& scene = h.engine.scene();
+  auto& switcher = scene.createNode("Switcher").addComponent<Switcher>();
+  host::Node& box = scene.createNode("Box");
+  box.addComponent<Plain>();
+  host::Node& a = scene.createNode("A", &box);
+  a.addComponent(std::make_unique<Named>());
+  host::Node& shelf = scene.createNode("Shelf");
+  scene.createNode("B", &shelf).addComponent<Named>();
+  auto frame = [&](std::function<void()> change) { return callsOfFrame(h.engine, switcher, std::move(change)); };
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(frame(nullptr), (Calls{"update A", "update B", "late A", "late B"}));
+  EXPECT_EQ(frame([&] { box.setActive(false); }), (Calls{"update B", "late B"}));
+  EXPECT_EQ(frame([&] { box.setActive(true); }), (Calls{"update B", "late A", "late B"}));
+  EXPECT_EQ(frame([&] { box.setParent(&shelf); }), (Calls{"update A", "update B", "late B", "late A"}));
+  EXPECT_EQ(frame([&] { shelf.addComponent<Plain>().setEnabled(false); }),
+            (Calls{"update B", "update A", "late B", "late A"}));
+  EXPECT_EQ(frame([&] { scene.destroy(box); }), (Calls{"update B", "update A", "late B", "late A"}));
+  EXPECT_EQ(frame(nullptr), (Calls{"update B", "late B"}));
 }
 
 }  // namespace
