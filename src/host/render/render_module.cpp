@@ -218,7 +218,10 @@ void RenderModule::render(Engine& engine) {
   const Camera* camera = Camera::main();
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
   glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil is cleared with the depth although nothing uses it: depth and stencil share each
+  // 32-bit word, and a software renderer clears a word in part by reading and masking it, about
+  // as costly as a full-screen pass, but a whole word by filling memory.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!camera) {
     if (backdrop_) drawUiList(*backdrop_, false);
     return;
