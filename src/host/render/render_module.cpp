@@ -10,6 +10,7 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/node.h"
+#include "host/render/backdrop_picture.h"
 #include "host/render/blob_shadows.h"
 #include "host/render/camera.h"
 #include "host/render/gl.h"
@@ -95,11 +96,13 @@ struct RenderModule::State {
     GLuint id = 0;
     bool alphaOnly = false;
     bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
+    std::uint64_t writtenAt = 0;  // `textureWrites` when its pixels were last given
   };
 
   GlProgramCache programs;
   MeshPass meshPass;
   BlobShadows blobShadows;
+  BackdropPicture backdropPicture;
   std::shared_ptr<const Shader> particleShader, uiShader;
   StreamBuffers particleBuffers, uiBuffers;
   std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
@@ -107,6 +110,7 @@ struct RenderModule::State {
   std::vector<ParticleVertex> particleVertices;
   std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
+  std::uint64_t textureWrites = 0;  // pixels given to any texture, counted
   GLuint whiteTexture = 0;
   bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
   bool alive = true;          // false after shutdown: GL calls are no longer allowed
@@ -137,6 +141,18 @@ struct RenderModule::State {
   }
 
   // Every quad uses the same index pattern; the buffer only grows.
+  // Changes whenever a texture the list draws with is given new pixels or goes.
+  std::uint64_t texturesVersion(const UiDrawList& list) const {
+    constexpr std::uint64_t kGone = ~std::uint64_t{0};
+    std::uint64_t version = 0;
+    for (const UiDrawCommand& command : list.commands) {
+      const auto found = textures.find(command.texture);
+      const std::uint64_t written = command.texture == 0 ? 0 : found == textures.end() ? kGone : found->second.writtenAt;
+      version = version * 1000003 + written;
+    }
+    return version;
+  }
+
   void ensureParticleIndices(std::size_t quads) {
     if (quads <= particleIndexQuads) return;
     particleIndexQuads = std::max(quads, particleIndexQuads * 2);
@@ -164,7 +180,7 @@ struct RenderModule::State {
     if (!alive || overlayDrawn) return;
     overlayDrawn = true;
     drawCanvasParticles(engine, true);
-    if (list) module.drawUiList(*list, false);
+    if (list) module.drawUiList(*list);
     drawCanvasParticles(engine, false);
     checkGlErrors("UI");
   }
@@ -217,13 +233,16 @@ void RenderModule::render(Engine& engine) {
 
   const Camera* camera = Camera::main();
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
+  if (camera && backdrop_)
+    s.backdropPicture.update(*backdrop_, width, height, clear, s.texturesVersion(*backdrop_),
+                             [&] { drawUiList(*backdrop_); });
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   // The stencil is cleared with the depth although nothing uses it: depth and stencil share each
   // 32-bit word, and a software renderer clears a word in part by reading and masking it, about
   // as costly as a full-screen pass, but a whole word by filling memory.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!camera) {
-    if (backdrop_) drawUiList(*backdrop_, false);
+    if (backdrop_) drawUiList(*backdrop_);
     return;
   }
 
@@ -243,10 +262,10 @@ void RenderModule::render(Engine& engine) {
                                         engine.clock().time()};
   s.meshPass.draw(meshUniforms, false, s.programs);
   checkGlErrors("opaque mesh");
-  // Drawn after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
+  // Shown after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
   // test before shading, which on a software renderer is most of the full-screen backdrop's cost.
   // It shows exactly where it did when drawn first, since opaque meshes replaced it there.
-  if (backdrop_) drawUiList(*backdrop_, true);
+  if (backdrop_) s.backdropPicture.show(s.programs, s.uiBuffers.vao);
   checkGlErrors("backdrop");
   // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
@@ -272,6 +291,7 @@ void RenderModule::shutdown(Engine&) {
   if (!s.alive) return;
   s.meshPass.destroy();
   s.blobShadows.destroy();
+  s.backdropPicture.destroy();
   s.programs.clear();
   for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.id);
   s.textures.clear();
@@ -298,6 +318,7 @@ TextureId RenderModule::createTexture(int width, int height, const std::uint8_t*
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  texture.writtenAt = ++s.textureWrites;
   const TextureId id = s.nextTexture++;
   s.textures.emplace(id, texture);
   return id;
@@ -311,6 +332,7 @@ void RenderModule::updateTexture(TextureId id, int x, int y, int width, int heig
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                   pixels);
+  found->second.writtenAt = ++s.textureWrites;
   // Only ever cleared: whether the rest of the texture is opaque is not known here.
   if (!found->second.alphaOnly && !allOpaque(pixels, std::size_t(width) * std::size_t(height)))
     found->second.opaque = false;
@@ -326,21 +348,12 @@ void RenderModule::destroyTexture(TextureId id) {
 
 void RenderModule::drawUi(const UiDrawList& list) { state_->drawUiWithParticles(Engine::current(), &list, *this); }
 
-void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
+void RenderModule::drawUiList(const UiDrawList& list) {
   State& s = *state_;
   GlProgram* p = s.programs.get(s.uiShader);
   if (p && !list.commands.empty()) {
-    Mat4 pixels = pixelProjection(Engine::current().app());
-    if (behindScene) {
-      // Every vertex at depth 1, the cleared value: drawn only where no opaque mesh is, and writes no depth.
-      pixels[2][2] = 0.0f;
-      pixels[3][2] = 1.0f;
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_DEPTH_TEST);
-    }
+    const Mat4 pixels = pixelProjection(Engine::current().app());
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     useBlend(ParticleSettings::Blend::Alpha);
     glUseProgram(p->id());
@@ -373,10 +386,6 @@ void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     }
     if (!blending) glEnable(GL_BLEND);  // what the passes after the UI expect
-    if (behindScene) {
-      glDepthFunc(GL_LESS);
-      glDepthMask(GL_TRUE);
-    }
     glBindVertexArray(0);
   }
 }
