@@ -28,9 +28,9 @@ bool sameList(const UiDrawList& a, const UiDrawList& b) {
 
 BackdropPicture::BackdropPicture() : shader_(loadShader("Shader/Backdrop")) {}
 
-void BackdropPicture::update(const UiDrawList& list, int width, int height, Color clear, std::uint64_t texturesVersion,
+void BackdropPicture::update(const UiDrawList& list, int width, int height, Color clear, std::uint64_t texturesState,
                              const std::function<void()>& draw) {
-  if (valid_ && width == width_ && height == height_ && clear == clear_ && texturesVersion == texturesVersion_ &&
+  if (valid_ && width == width_ && height == height_ && clear == clear_ && texturesState == texturesState_ &&
       sameList(list, drawn_))
     return;
   if (!framebuffer_) {
@@ -60,7 +60,7 @@ void BackdropPicture::update(const UiDrawList& list, int width, int height, Colo
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   drawn_ = list;
   clear_ = clear;
-  texturesVersion_ = texturesVersion;
+  texturesState_ = texturesState;
   valid_ = true;
 }
 

@@ -24,10 +24,10 @@ class BackdropPicture {
   BackdropPicture& operator=(const BackdropPicture&) = delete;
 
   // Makes the picture hold `list` drawn at width x height pixels over `clear`: when any of them
-  // (or `texturesVersion`, which changes with the pixels of the list's textures) differs from the last time,
-  // `draw` runs into the picture's framebuffer, cleared to `clear`, with the viewport set; the
-  // framebuffer and viewport bound before are bound again after.
-  void update(const UiDrawList& list, int width, int height, Color clear, std::uint64_t texturesVersion,
+  // (or `texturesState`, which changes with what the list's textures hold) differs from the last
+  // time, `draw` runs into the picture's framebuffer, cleared to `clear`, with the viewport set;
+  // the framebuffer and viewport bound before are bound again after.
+  void update(const UiDrawList& list, int width, int height, Color clear, std::uint64_t texturesState,
               const std::function<void()>& draw);
   // Shows the picture where the bound framebuffer's depth is still the cleared 1: no blending,
   // no depth writes; leaves the depth test on with GL_LESS and blending off.
@@ -41,7 +41,7 @@ class BackdropPicture {
   // What the picture holds.
   UiDrawList drawn_;
   Color clear_{0, 0, 0, 0};
-  std::uint64_t texturesVersion_ = 0;
+  std::uint64_t texturesState_ = 0;
   bool valid_ = false;
 };
 

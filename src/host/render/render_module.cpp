@@ -96,7 +96,6 @@ struct RenderModule::State {
     GLuint id = 0;
     bool alphaOnly = false;
     bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
-    std::uint64_t writtenAt = 0;  // `textureWrites` when its pixels were last given
   };
 
   GlProgramCache programs;
@@ -110,7 +109,6 @@ struct RenderModule::State {
   std::vector<ParticleVertex> particleVertices;
   std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
-  std::uint64_t textureWrites = 0;  // pixels given to any texture, counted
   GLuint whiteTexture = 0;
   bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
   bool alive = true;          // false after shutdown: GL calls are no longer allowed
@@ -141,16 +139,16 @@ struct RenderModule::State {
   }
 
   // Every quad uses the same index pattern; the buffer only grows.
-  // Changes whenever a texture the list draws with is given new pixels or goes.
-  std::uint64_t texturesVersion(const UiDrawList& list) const {
-    constexpr std::uint64_t kGone = ~std::uint64_t{0};
-    std::uint64_t version = 0;
-    for (const UiDrawCommand& command : list.commands) {
-      const auto found = textures.find(command.texture);
-      const std::uint64_t written = command.texture == 0 ? 0 : found == textures.end() ? kGone : found->second.writtenAt;
-      version = version * 1000003 + written;
+  // Which of the list's textures are gone (they then draw white). A texture keeps its pixels
+  // from its making to its end, and its id is never given again, so this and the list's ids say
+  // what the list's textures hold.
+  std::uint64_t goneTextures(const UiDrawList& list) const {
+    std::uint64_t gone = 0;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+      const TextureId id = list.commands[i].texture;
+      gone = gone * 31 + (id != 0 && !textures.count(id) ? i + 1 : 0);
     }
-    return version;
+    return gone;
   }
 
   void ensureParticleIndices(std::size_t quads) {
@@ -234,7 +232,7 @@ void RenderModule::render(Engine& engine) {
   const Camera* camera = Camera::main();
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
   if (camera && backdrop_)
-    s.backdropPicture.update(*backdrop_, width, height, clear, s.texturesVersion(*backdrop_),
+    s.backdropPicture.update(*backdrop_, width, height, clear, s.goneTextures(*backdrop_),
                              [&] { drawUiList(*backdrop_); });
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   // The stencil is cleared with the depth although nothing uses it: depth and stencil share each
@@ -318,24 +316,9 @@ TextureId RenderModule::createTexture(int width, int height, const std::uint8_t*
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  texture.writtenAt = ++s.textureWrites;
   const TextureId id = s.nextTexture++;
   s.textures.emplace(id, texture);
   return id;
-}
-
-void RenderModule::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
-  State& s = *state_;
-  const auto found = s.textures.find(id);
-  if (!s.alive || found == s.textures.end()) return;
-  glBindTexture(GL_TEXTURE_2D, found->second.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                  pixels);
-  found->second.writtenAt = ++s.textureWrites;
-  // Only ever cleared: whether the rest of the texture is opaque is not known here.
-  if (!found->second.alphaOnly && !allOpaque(pixels, std::size_t(width) * std::size_t(height)))
-    found->second.opaque = false;
 }
 
 void RenderModule::destroyTexture(TextureId id) {
