@@ -7,8 +7,6 @@
 
 #include <filesystem>
 
-#include "app/command_line.h"
-#include "app/session.h"
 #include "host/render/camera.h"
 #include "host/ui/image.h"
 #include "offscreen_run.h"
@@ -35,7 +33,7 @@ bool near(std::array<int, 3> got, std::array<int, 3> want) {
 
 class BackdropPictureTest : public ::testing::Test {
  protected:
-  test::TempDir assets, out;
+  test::TempDir assets;
 
   void SetUp() override {
     assets.write("Scenes/Backdrop.json", kScene);
@@ -43,22 +41,8 @@ class BackdropPictureTest : public ::testing::Test {
   }
 
   // Runs 3 frames, then `change` on the engine, then 3 more; the last frame's screenshot.
-  template <typename Change>
-  test::Screenshot shotAfter(Change change) {
-    app::RunOptions options = app::parseCommandLine({"--offscreen", "--scene", "Backdrop", "--screen", "200x300",
-                                                     "--frames", "6", "--dt", "0.0333333", "--screenshot",
-                                                     (out.path() / "shot.png").string()});
-    options.engine.assetRoot = assets.path();
-    try {
-      app::Session session(std::move(options));
-      session.engine().run(3);
-      change(session.engine());
-      session.run();
-    } catch (const host::WindowError& e) {
-      ADD_FAILURE() << "offscreen rendering is not available on this machine: " << e.what();
-      return {};
-    }
-    return test::readScreenshot(out.path() / "shot.png");
+  test::Screenshot shotAfter(void (*change)(host::Engine&)) {
+    return test::renderOffscreen(6, {"--scene", "Backdrop", "--screen", "200x300"}, assets.path(), 3, change);
   }
 };
 

@@ -6,8 +6,6 @@
 
 #include <filesystem>
 
-#include "app/command_line.h"
-#include "app/session.h"
 #include "host/ui/text.h"
 #include "offscreen_run.h"
 
@@ -27,27 +25,17 @@ constexpr const char* kScene = R"({"nodes": [
 ]})";
 
 TEST(GlyphUpload, TextChangedMidRunDrawsAsTheSameTextFromTheStart) {
-  test::TempDir assets, out;
+  test::TempDir assets;
   assets.write("Scenes/Glyphs.json", kScene);
   std::filesystem::copy(std::filesystem::path(SUSHI_ASSET_DIR) / "Shader", assets.path() / "Shader");
   // 6 frames; after `changeAt` of them both texts read "Quiz 9" (glyphs none of "Start" has). The
   // screenshot is of the last frame, the first with the new glyphs when they come after frame 5.
   const auto shot = [&](int changeAt) {
-    app::RunOptions options = app::parseCommandLine({"--offscreen", "--scene", "Glyphs", "--screen", "200x200",
-                                                     "--frames", "6", "--dt", "0.0333333", "--screenshot",
-                                                     (out.path() / "shot.png").string()});
-    options.engine.assetRoot = assets.path();
-    try {
-      app::Session session(std::move(options));
-      session.engine().run(static_cast<std::uint64_t>(changeAt));
-      for (const char* name : {"BackText", "FrontText"})
-        session.engine().scene().findByName(name)->getComponent<host::Text>()->setText("Quiz 9");
-      session.run();
-    } catch (const host::WindowError& e) {
-      ADD_FAILURE() << "offscreen rendering is not available on this machine: " << e.what();
-      return test::Screenshot{};
-    }
-    return test::readScreenshot(out.path() / "shot.png");
+    return test::renderOffscreen(6, {"--scene", "Glyphs", "--screen", "200x200"}, assets.path(), changeAt,
+                                 [](host::Engine& engine) {
+                                   for (const char* name : {"BackText", "FrontText"})
+                                     engine.scene().findByName(name)->getComponent<host::Text>()->setText("Quiz 9");
+                                 });
   };
   const test::Screenshot fromTheStart = shot(0), changed = shot(5);
   ASSERT_EQ(fromTheStart.width, 200);
