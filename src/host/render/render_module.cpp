@@ -10,7 +10,6 @@
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/node.h"
-#include "host/render/backdrop_picture.h"
 #include "host/render/blob_shadows.h"
 #include "host/render/camera.h"
 #include "host/render/gl.h"
@@ -101,7 +100,6 @@ struct RenderModule::State {
   GlProgramCache programs;
   MeshPass meshPass;
   BlobShadows blobShadows;
-  BackdropPicture backdropPicture;
   std::shared_ptr<const Shader> particleShader, uiShader;
   StreamBuffers particleBuffers, uiBuffers;
   std::size_t particleIndexQuads = 0;  // quads the particle index buffer covers
@@ -139,18 +137,6 @@ struct RenderModule::State {
   }
 
   // Every quad uses the same index pattern; the buffer only grows.
-  // Which of the list's textures are gone (they then draw white). A texture keeps its pixels
-  // from its making to its end, and its id is never given again, so this and the list's ids say
-  // what the list's textures hold.
-  std::uint64_t goneTextures(const UiDrawList& list) const {
-    std::uint64_t gone = 0;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-      const TextureId id = list.commands[i].texture;
-      gone = gone * 31 + (id != 0 && !textures.count(id) ? i + 1 : 0);
-    }
-    return gone;
-  }
-
   void ensureParticleIndices(std::size_t quads) {
     if (quads <= particleIndexQuads) return;
     particleIndexQuads = std::max(quads, particleIndexQuads * 2);
@@ -178,7 +164,7 @@ struct RenderModule::State {
     if (!alive || overlayDrawn) return;
     overlayDrawn = true;
     drawCanvasParticles(engine, true);
-    if (list) module.drawUiList(*list);
+    if (list) module.drawUiList(*list, false);
     drawCanvasParticles(engine, false);
     checkGlErrors("UI");
   }
@@ -231,16 +217,13 @@ void RenderModule::render(Engine& engine) {
 
   const Camera* camera = Camera::main();
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
-  if (camera && backdrop_)
-    s.backdropPicture.update(*backdrop_, width, height, clear, s.goneTextures(*backdrop_),
-                             [&] { drawUiList(*backdrop_); });
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   // The stencil is cleared with the depth although nothing uses it: depth and stencil share each
   // 32-bit word, and a software renderer clears a word in part by reading and masking it, about
   // as costly as a full-screen pass, but a whole word by filling memory.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!camera) {
-    if (backdrop_) drawUiList(*backdrop_);
+    if (backdrop_) drawUiList(*backdrop_, false);
     return;
   }
 
@@ -260,10 +243,10 @@ void RenderModule::render(Engine& engine) {
                                         engine.clock().time()};
   s.meshPass.draw(meshUniforms, false, s.programs);
   checkGlErrors("opaque mesh");
-  // Shown after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
+  // Drawn after the opaque meshes, on the far plane: the pixels they cover are rejected by the depth
   // test before shading, which on a software renderer is most of the full-screen backdrop's cost.
   // It shows exactly where it did when drawn first, since opaque meshes replaced it there.
-  if (backdrop_) s.backdropPicture.show(s.programs, s.uiBuffers.vao);
+  if (backdrop_) drawUiList(*backdrop_, true);
   checkGlErrors("backdrop");
   // Shadows, translucent meshes and particles test against the opaque depth but do not write it.
   glDepthMask(GL_FALSE);
@@ -289,7 +272,6 @@ void RenderModule::shutdown(Engine&) {
   if (!s.alive) return;
   s.meshPass.destroy();
   s.blobShadows.destroy();
-  s.backdropPicture.destroy();
   s.programs.clear();
   for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.id);
   s.textures.clear();
@@ -331,12 +313,21 @@ void RenderModule::destroyTexture(TextureId id) {
 
 void RenderModule::drawUi(const UiDrawList& list) { state_->drawUiWithParticles(Engine::current(), &list, *this); }
 
-void RenderModule::drawUiList(const UiDrawList& list) {
+void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
   State& s = *state_;
   GlProgram* p = s.programs.get(s.uiShader);
   if (p && !list.commands.empty()) {
-    const Mat4 pixels = pixelProjection(Engine::current().app());
-    glDisable(GL_DEPTH_TEST);
+    Mat4 pixels = pixelProjection(Engine::current().app());
+    if (behindScene) {
+      // Every vertex at depth 1, the cleared value: drawn only where no opaque mesh is, and writes no depth.
+      pixels[2][2] = 0.0f;
+      pixels[3][2] = 1.0f;
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     useBlend(ParticleSettings::Blend::Alpha);
     glUseProgram(p->id());
@@ -369,6 +360,10 @@ void RenderModule::drawUiList(const UiDrawList& list) {
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     }
     if (!blending) glEnable(GL_BLEND);  // what the passes after the UI expect
+    if (behindScene) {
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+    }
     glBindVertexArray(0);
   }
 }

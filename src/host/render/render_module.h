@@ -38,8 +38,9 @@ class RenderModule final : public FrameModule, public UiPainter {
   void setBackdrop(const UiDrawList* list) override { backdrop_ = list; }
 
  private:
-  // The UI list's triangles alone, over whatever is drawn so far, without the depth test.
-  void drawUiList(const UiDrawList& list);
+  // The UI list's triangles alone, over whatever is drawn so far.
+  // behindScene: on the far plane, depth-tested against the opaque meshes already drawn.
+  void drawUiList(const UiDrawList& list, bool behindScene);
 
   const UiDrawList* backdrop_ = nullptr;
   struct State;
