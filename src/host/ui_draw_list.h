@@ -44,7 +44,6 @@ class UiPainter {
   virtual ~UiPainter() = default;
   // RGBA8 (or single-channel when alphaOnly) pixels, rows from the top.
   virtual TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) = 0;
-  virtual void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) = 0;
   virtual void destroyTexture(TextureId id) = 0;
   virtual void drawUi(const UiDrawList& list) = 0;
   // Canvases that sit behind the world (a background picture): drawn right after the frame is

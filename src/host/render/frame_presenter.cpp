@@ -16,6 +16,55 @@
 
 namespace host {
 
+namespace {
+
+// The frames are kept the way the window keeps its picture, so that showing one is a copy of
+// memory: Mesa's software renderer copies a texture into the window row by row only when no pixel
+// changes on the way, and otherwise runs a fragment shader over every pixel (about 3 ms of CPU a
+// 540 x 960 frame, on the rasteriser threads the next frame waits for).
+// - Byte order: blue, green, red, alpha, the window's. An unsized internal format lets the driver
+//   keep the pixels in the order they are given. (ES has no BGRA; the browser build shows its
+//   frames without this presenter.)
+// - Row order: the window's top row first. GL counts a framebuffer's rows from the bottom and a
+//   window's from the top, so the render context draws with its clip space's origin at the top
+//   (ARB_clip_control, which also turns the winding that counts as front and the rasteriser's
+//   edge rule: the picture is the same, only its rows are stored the other way round), and the
+//   frame is copied with its rows turned back, which leaves them in memory as they are.
+#if defined(__EMSCRIPTEN__)
+constexpr GLenum kFrameByteOrder = GL_RGBA;
+#else
+constexpr GLenum kFrameByteOrder = GL_BGRA;
+#endif
+
+// Storage for a frame's colour in the bound texture.
+void allocateFrameColor(int width, int height) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, kFrameByteOrder, GL_UNSIGNED_BYTE, nullptr);
+}
+
+// On the render context: false where the driver cannot turn the clip space's origin, whose
+// frames are then stored bottom row first and copied with a turn of their rows.
+bool drawTopRowFirst() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  if (!SDL_GL_ExtensionSupported("GL_ARB_clip_control")) return false;
+  glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  GLint origin = 0;
+  glGetIntegerv(GL_CLIP_ORIGIN, &origin);
+  return origin == GL_UPPER_LEFT;
+#endif
+}
+
+// From the read framebuffer (a frame) into the draw framebuffer (the window), top row at the top.
+void copyFrameToWindow(int width, int height, bool topRowFirst) {
+  if (topRowFirst)
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  else
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+}  // namespace
+
 // Frames are counted from 0 in the order they are handed over; frame k is drawn into slot k % 2.
 //
 // Mesa's software renderer has one queue of rasteriser work for all the contexts of a process, and
@@ -46,6 +95,7 @@ struct FramePresenter::State {
 
   SDL_Window* window;
   SDL_GLContext presentContext = nullptr;
+  bool topRowFirst = false;  // set before the thread starts; see drawTopRowFirst()
   std::array<Slot, 2> slots;
   long handedOver = 0;  // frames handed over; the render context's own count
 
@@ -73,7 +123,7 @@ struct FramePresenter::State {
     if (!current) return;
     GLuint readFramebuffer = 0;
     glGenFramebuffers(1, &readFramebuffer);
-    primeCopy(readFramebuffer);
+    primeCopy(readFramebuffer, topRowFirst);
     for (;;) {
       Handover frame{};
       int interval = 0;
@@ -90,8 +140,7 @@ struct FramePresenter::State {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
       glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.color, 0);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+      copyFrameToWindow(frame.width, frame.height, topRowFirst);
       GLsync readDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
       SDL_GL_SwapWindow(window);  // flushes, so the fence is on its way
       {
@@ -108,16 +157,16 @@ struct FramePresenter::State {
   // On the presenting thread, while the main thread loads the scene: a software renderer compiles
   // the copy's shaders at its first use, some 50 ms that would otherwise delay the first frame.
   // The colour is sized like no power of two, as frames are, since that selects the shader.
-  static void primeCopy(GLuint readFramebuffer) {
+  static void primeCopy(GLuint readFramebuffer, bool topRowFirst) {
     constexpr int kSize = 3;
     GLuint color = 0;
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    allocateFrameColor(kSize, kSize);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copyFrameToWindow(kSize, kSize, topRowFirst);
     glFinish();
     glDeleteTextures(1, &color);
   }
@@ -143,7 +192,7 @@ struct FramePresenter::State {
       depthHeight = height;
     }
     glBindTexture(GL_TEXTURE_2D, slot.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    allocateFrameColor(width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
@@ -179,6 +228,7 @@ FramePresenter::FramePresenter(SDL_Window* window, void* renderContext, SDL_Wind
   if (s.presentContext) SDL_GL_MakeCurrent(window, nullptr);
   SDL_GL_MakeCurrent(renderSurface, static_cast<SDL_GLContext>(renderContext));
   if (!s.presentContext) throw WindowError("cannot make the presenting context (" + createFailure + ")");
+  s.topRowFirst = drawTopRowFirst();
 
   s.thread = std::thread([&s] { s.run(); });
   std::unique_lock lock(s.mutex);
@@ -240,6 +290,18 @@ void FramePresenter::present() {
   }
   s.changed.notify_all();
   ++s.handedOver;
+}
+
+bool FramePresenter::framesTopDown() const { return state_->topRowFirst; }
+
+void drawWithClipOriginAtBottom(const std::function<void()>& draw) {
+#if defined(__EMSCRIPTEN__)
+  draw();
+#else
+  glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  draw();
+  glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+#endif
 }
 
 void FramePresenter::setSwapInterval(int interval) {

@@ -10,15 +10,25 @@
 // context's objects and is current on the window, waits for that fence, copies the framebuffer's
 // colour to the window and swaps, while the main thread already builds the next frame in the other
 // framebuffer. A frame is shown as soon as it is drawn: the pipeline holds at most one frame waiting.
+// The framebuffers hold the picture as the window does, top row first (where the driver can turn
+// the render context's clip space for it) and in the window's byte order, so that the copy is one
+// of memory.
 //
 // The render context must be current on a surface other than the window (EGL allows a surface to be
 // current in one thread only); the window module gives it a hidden window of its own.
 
+#include <functional>
 #include <memory>
 
 struct SDL_Window;
 
 namespace host {
+
+// For a drawer that keeps to GL's own clip origin, at the bottom (Dear ImGui's backend turns its
+// projection when it finds the origin at the top): runs `draw` with the render context's origin
+// at the bottom and puts it back at the top. On a frame stored top row first, that drawer's
+// vertices must be turned about the frame's middle to land the right way up.
+void drawWithClipOriginAtBottom(const std::function<void()>& draw);
 
 class FramePresenter {
  public:
@@ -36,6 +46,9 @@ class FramePresenter {
   void beginFrame(int width, int height);
   // Hands what was drawn since beginFrame to the presenting thread.
   void present();
+  // The frames are stored top row first: the render context's clip space has its origin at the
+  // top (glClipControl), so reading one back gives its rows the other way round.
+  bool framesTopDown() const;
   // The swap interval (SDL_GL_SetSwapInterval) of the presenting context's swaps, from the next one
   // on; an interval above 1 the driver refuses falls back to 1.
   void setSwapInterval(int interval);

@@ -218,7 +218,10 @@ void RenderModule::render(Engine& engine) {
   const Camera* camera = Camera::main();
   const Color clear = camera ? camera->clearColor() : Color{0, 0, 0, 1};
   glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil is cleared with the depth although nothing uses it: depth and stencil share each
+  // 32-bit word, and a software renderer clears a word in part by reading and masking it, about
+  // as costly as a full-screen pass, but a whole word by filling memory.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!camera) {
     if (backdrop_) drawUiList(*backdrop_, false);
     return;
@@ -298,19 +301,6 @@ TextureId RenderModule::createTexture(int width, int height, const std::uint8_t*
   const TextureId id = s.nextTexture++;
   s.textures.emplace(id, texture);
   return id;
-}
-
-void RenderModule::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
-  State& s = *state_;
-  const auto found = s.textures.find(id);
-  if (!s.alive || found == s.textures.end()) return;
-  glBindTexture(GL_TEXTURE_2D, found->second.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                  pixels);
-  // Only ever cleared: whether the rest of the texture is opaque is not known here.
-  if (!found->second.alphaOnly && !allOpaque(pixels, std::size_t(width) * std::size_t(height)))
-    found->second.opaque = false;
 }
 
 void RenderModule::destroyTexture(TextureId id) {

@@ -33,7 +33,6 @@ class RenderModule final : public FrameModule, public UiPainter {
   void setInstancing(bool on);
 
   TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) override;
-  void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
   void destroyTexture(TextureId id) override;
   void drawUi(const UiDrawList& list) override;
   void setBackdrop(const UiDrawList* list) override { backdrop_ = list; }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -36,10 +37,17 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-void FrameReadBack::read(int frameWidth, int frameHeight) {
+void FrameReadBack::read(int frameWidth, int frameHeight, bool topDown) {
   rgba.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (topDown && frameHeight > 1) {
+    const std::size_t stride = static_cast<std::size_t>(frameWidth) * 4;
+    for (std::size_t low = 0, high = static_cast<std::size_t>(frameHeight) - 1; low < high; ++low, --high)
+      std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(low * stride),
+                       rgba.begin() + static_cast<std::ptrdiff_t>((low + 1) * stride),
+                       rgba.begin() + static_cast<std::ptrdiff_t>(high * stride));
+  }
   width = frameWidth;
   height = frameHeight;
 }

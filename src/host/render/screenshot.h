@@ -14,12 +14,12 @@ class ScreenshotError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The frame last drawn into the bound framebuffer, read back as RGBA8, bottom row first. Needs
-// the render context current.
+// The frame last drawn into the bound framebuffer, read back as RGBA8, bottom row first (also of a
+// frame stored top row first, `topDown`). Needs the render context current.
 struct FrameReadBack {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
-  void read(int frameWidth, int frameHeight);
+  void read(int frameWidth, int frameHeight, bool topDown);
 };
 
 // `rgba` holds width x height RGBA8 pixels with the bottom row first, as OpenGL reads them back;

@@ -88,7 +88,8 @@ void WindowModule::prepareRender(Engine& engine) {
 void WindowModule::present(Engine& engine) {
   State& s = *state_;
   for (const auto& pass : s.beforePresent) pass(engine);
-  if (!s.config.screenshotFile.empty()) s.lastFrame.read(engine.app().screenWidth(), engine.app().screenHeight());
+  if (!s.config.screenshotFile.empty())
+    s.lastFrame.read(engine.app().screenWidth(), engine.app().screenHeight(), framesTopDown());
   const bool paced = s.config.mode == RunMode::Windowed && pacedHere_;
   if (paced) s.applyVSync(engine);
   if (FramePresenter* presenter = s.gl->presenter()) {
@@ -112,6 +113,11 @@ void WindowModule::shutdown(Engine&) {
 
 void WindowModule::waitUntilShown() {
   if (FramePresenter* presenter = state_->gl->presenter()) presenter->waitUntilShown();
+}
+
+bool WindowModule::framesTopDown() const {
+  const FramePresenter* presenter = state_->gl->presenter();
+  return presenter && presenter->framesTopDown();
 }
 
 SDL_Window* WindowModule::sdlWindow() const { return state_->gl->window(); }

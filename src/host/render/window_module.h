@@ -54,6 +54,10 @@ class WindowModule final : public FrameModule {
   // blocks until every frame presented so far is on the screen. At once in other runs.
   void waitUntilShown();
 
+  // The frame is stored top row first, the other way round from GL's own order (with a presenting
+  // thread, whose copy into the window is then one of memory; see frame_presenter.h). The same for
+  // the whole run.
+  bool framesTopDown() const;
   // For the debug GUI's SDL and OpenGL backends.
   SDL_Window* sdlWindow() const;
   void* glContext() const;  // an SDL_GLContext

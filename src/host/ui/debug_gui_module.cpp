@@ -11,6 +11,7 @@
 
 #include "host/engine.h"
 #include "host/log.h"
+#include "host/render/frame_presenter.h"
 #include "host/render/gl.h"
 #include "host/render/window_module.h"
 #include "host/ui/debug_gui.h"
@@ -26,6 +27,21 @@ ImU32 toImColor(Color c) {
   return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
+// Turns the vertices and clip rectangles about the display's middle, for a frame stored top row
+// first (`WindowModule::framesTopDown()`).
+void turnUpsideDown(ImDrawData& data) {
+  const float turn = 2 * data.DisplayPos.y + data.DisplaySize.y;
+  for (int l = 0; l < data.CmdListsCount; ++l) {
+    ImDrawList& list = *data.CmdLists[l];
+    for (ImDrawVert& v : list.VtxBuffer) v.pos.y = turn - v.pos.y;
+    for (ImDrawCmd& command : list.CmdBuffer) {
+      const float top = command.ClipRect.y;
+      command.ClipRect.y = turn - command.ClipRect.w;
+      command.ClipRect.w = turn - top;
+    }
+  }
+}
+
 }  // namespace
 
 // Dear ImGui on the window's SDL window and GL context. The overlay is drawn straight into
@@ -33,7 +49,7 @@ ImU32 toImColor(Color c) {
 // from one frame or run to the next: what the hooks ask for in a frame is what shows.
 class DebugGuiModule::ImGuiBackend {
  public:
-  ImGuiBackend(WindowModule& window, const std::filesystem::path& fontFile) {
+  ImGuiBackend(WindowModule& window, const std::filesystem::path& fontFile) : upsideDown_(window.framesTopDown()) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -69,7 +85,13 @@ class DebugGuiModule::ImGuiBackend {
 
   void endFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!upsideDown_) {
+      ImGui_ImplOpenGL3_RenderDrawData(data);
+      return;
+    }
+    turnUpsideDown(*data);
+    drawWithClipOriginAtBottom([data] { ImGui_ImplOpenGL3_RenderDrawData(data); });
   }
 
   // Debug GUI rectangles are drawable pixels; ImGui lays out in window points.
@@ -94,6 +116,7 @@ class DebugGuiModule::ImGuiBackend {
   }
 
  private:
+  bool upsideDown_;
   ImFont* font_ = nullptr;
   ImVec2 pointsPerPixel_{1, 1};
 };

@@ -137,18 +137,19 @@ TextureId UiModule::glyphAtlasTexture() { return atlasTexture_; }
 void UiModule::uploadAtlas() {
   GlyphAtlas& atlas = fonts_.atlas();
   const GlyphAtlas::DirtyRows dirty = atlas.takeDirtyRows();
-  if (atlasTexture_ == 0 || atlasTextureHeight_ != atlas.height()) {
-    if (atlasTexture_ != 0) painter_->destroyTexture(atlasTexture_);
-    atlasTexture_ = painter_->createTexture(atlas.width(), atlas.height(), atlas.pixels(), true);
-    atlasTextureHeight_ = atlas.height();
-    // The list was built before the texture existed; point its glyph commands at it.
-    for (UiDrawCommand& c : drawList_.commands)
+  if (atlasTexture_ != 0 && atlasTextureHeight_ == atlas.height() && dirty.count == 0) return;
+  // New glyphs go to a new texture holding the whole atlas, never into the one the frames still
+  // being drawn sample: a renderer writes into a texture in use only once they are done, which on
+  // a software renderer held the main thread for 2.5 ms (a whole frame's rasterisation) at every
+  // new glyph, about one frame in four of play (texts that grow in and out are rasterised at each
+  // pixel size they show at). The whole atlas is a few hundred KiB to copy.
+  if (atlasTexture_ != 0) painter_->destroyTexture(atlasTexture_);
+  atlasTexture_ = painter_->createTexture(atlas.width(), atlas.height(), atlas.pixels(), true);
+  atlasTextureHeight_ = atlas.height();
+  // The lists were built with the texture before; point their glyph commands at this one.
+  for (UiDrawList* list : {&backdropList_, &drawList_})
+    for (UiDrawCommand& c : list->commands)
       if (c.alphaTexture) c.texture = atlasTexture_;
-    return;
-  }
-  if (dirty.count > 0)
-    painter_->updateTexture(atlasTexture_, 0, dirty.first, atlas.width(), dirty.count,
-                            atlas.pixels() + static_cast<std::size_t>(dirty.first) * atlas.width());
 }
 
 std::optional<Vec2> UiModule::locate(Scene& scene, const std::string& path) {

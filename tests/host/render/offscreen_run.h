@@ -45,9 +45,10 @@ inline Screenshot readScreenshot(const std::filesystem::path& file) {
 }
 
 // `sushi --offscreen --frames N --dt 1/30 --screenshot FILE` plus `extraFlags`, on the project's
-// assets or on another asset folder.
+// assets or on another asset folder; with `change`, that runs on the engine after `changeAt` frames.
 inline Screenshot renderOffscreen(int frames, std::vector<std::string> extraFlags,
-                                  const std::filesystem::path& assetRoot = SUSHI_ASSET_DIR) {
+                                  const std::filesystem::path& assetRoot = SUSHI_ASSET_DIR, int changeAt = 0,
+                                  const std::function<void(host::Engine&)>& change = {}) {
   TempDir dir;
   std::vector<std::string> flags = {"--offscreen", "--frames", std::to_string(frames), "--dt", "0.0333333",
                                     "--screenshot", (dir.path() / "shot.png").string()};
@@ -56,6 +57,10 @@ inline Screenshot renderOffscreen(int frames, std::vector<std::string> extraFlag
   options.engine.assetRoot = assetRoot;
   try {
     app::Session session(std::move(options));
+    if (change) {
+      session.engine().run(static_cast<std::uint64_t>(changeAt));
+      change(session.engine());
+    }
     session.run();
   } catch (const host::WindowError& e) {
     ADD_FAILURE() << "offscreen rendering is not available on this machine: " << e.what();

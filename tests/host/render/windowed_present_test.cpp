@@ -1,11 +1,14 @@
 // Windowed runs draw into framebuffers of their own and show them from a presenting thread: what
 // the X server shows must be exactly the frame the game drew last (its screenshot is read back
-// from the drawn framebuffer), at the start and after the window changed size.
+// from the drawn framebuffer), at the start and after the window changed size. The frames are
+// stored top row first, which every pass must honour, the debug GUI's backend included.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -51,16 +54,18 @@ class WindowedPresent : public ::testing::Test {
     setenv("DISPLAY", display.name().c_str(), 1);
   }
 
-  app::RunOptions options(int frames, const std::string& shot) const {
-    return app::parseCommandLine({"--frames", std::to_string(frames), "--dt", "0.0333333", "--autoplay",
-                                  "--screenshot", (dir.path() / shot).string(), "--data-dir",
-                                  (dir.path() / "data").string()});
+  app::RunOptions options(int frames, const std::string& shot, std::vector<std::string> extra) const {
+    std::vector<std::string> flags = {"--frames", std::to_string(frames), "--dt", "0.0333333", "--autoplay",
+                                      "--screenshot", (dir.path() / shot).string(), "--data-dir",
+                                      (dir.path() / "data").string()};
+    flags.insert(flags.end(), extra.begin(), extra.end());
+    return app::parseCommandLine(flags);
   }
 
   // A session of the given length, or nothing when this process already rendered offscreen.
-  std::unique_ptr<app::Session> start(int frames) {
+  std::unique_ptr<app::Session> start(int frames, std::vector<std::string> extra = {}) {
     try {
-      return std::make_unique<app::Session>(options(frames, "shot.png"));
+      return std::make_unique<app::Session>(options(frames, "shot.png", std::move(extra)));
     } catch (const host::WindowError& e) {
       EXPECT_NE(std::string(e.what()).find("already renders offscreen"), std::string::npos) << e.what();
       return nullptr;
@@ -85,8 +90,8 @@ class WindowedPresent : public ::testing::Test {
 };
 
 // One process renders either way; ctest runs each test in a process of its own.
-#define START_OR_SKIP(session, frames)                                                        \
-  auto session = start(frames);                                                               \
+#define START_OR_SKIP(session, frames, ...)                                                   \
+  auto session = start(frames, ##__VA_ARGS__);                                                \
   if (!session) GTEST_SKIP() << "needs a process of its own (this one already rendered offscreen)"
 
 TEST_F(WindowedPresent, TheWindowShowsTheLastFrameDrawn) {
@@ -102,6 +107,37 @@ TEST_F(WindowedPresent, AResizedWindowShowsFramesOfItsNewSize) {
   session->run();  // on to frame 90, the last ones drawn at the new size
   EXPECT_EQ(session->engine().app().screenWidth(), 360);
   expectTheScreenShowsTheScreenshot(std::move(session), 360, 640);
+}
+
+// The settings overlay is a translucent black box at the top left: on the screen it darkens the
+// top of the start screen, not the bottom, where a frame stored the wrong way round would show it.
+TEST_F(WindowedPresent, TheDebugOverlayShowsAtTheTop) {
+  const auto startScreen = [this](std::vector<std::string> extra) {
+    std::filesystem::remove_all(dir.path() / "data");  // both runs on a fresh record
+    auto session = start(3, std::move(extra));
+    if (!session) return test::Screenshot{};
+    session->run();
+    session->engine().findModule<host::WindowModule>()->waitUntilShown();
+    return display.screen();
+  };
+  const test::Screenshot plain = startScreen({});
+  if (plain.rgba.empty()) GTEST_SKIP() << "needs a process of its own (this one already rendered offscreen)";
+  const test::Screenshot shown = startScreen({"--set", "GameSetting.Test.logWindow=true"});
+  ASSERT_EQ(plain.width, 540) << "unreadable X screen";
+  ASSERT_EQ(plain.rgba.size(), shown.rgba.size());
+  // Pixels of the band (60..240 across, `low`..`high` up from the bottom) the overlay darkens.
+  const auto darkened = [&](int low, int high) {
+    int darker = 0;
+    for (int y = low; y < high; ++y)
+      for (int x = 60; x < 240; ++x) {
+        const auto a = plain.at(x, y), b = shown.at(x, y);
+        if (b[0] + b[1] + b[2] + 30 < a[0] + a[1] + a[2]) ++darker;
+      }
+    return darker;
+  };
+  constexpr int kBand = 180 * 90;
+  EXPECT_GT(darkened(960 - 150, 960 - 60), kBand / 2);
+  EXPECT_LT(darkened(60, 150), kBand / 10);
 }
 
 }  // namespace
