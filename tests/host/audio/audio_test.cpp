@@ -1,5 +1,4 @@
 // The audio module: which files it accepts, what it logs and plays, and how a bad file fails.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +6,7 @@
 
 #include "host/audio/audio.h"
 #include "host/audio/mixer_audio_backend.h"
+#include "host/audio/mixer_library.h"
 #include "host/audio/null_audio_backend.h"
 #include "host/audio/ogg_vorbis_file.h"
 #include "host/audio/wav_file.h"
@@ -15,6 +15,14 @@
 #include "test_support.h"
 
 namespace {
+
+// The music of the process's SDL_mixer device plays.
+bool mixerMusicPlays() {
+  std::string error;
+  const host::MixerLibrary* mix = host::mixerLibrary(error);
+  EXPECT_NE(mix, nullptr) << error;
+  return mix && mix->playingMusic();
+}
 
 void put16(std::string& out, unsigned v) { out += {static_cast<char>(v & 0xff), static_cast<char>(v >> 8 & 0xff)}; }
 void put32(std::string& out, std::uint32_t v) {
@@ -234,11 +242,11 @@ TEST_F(AudioTest, DeviceOpensAfterTheFirstPresentedFrameAndStartsTheMusicAskedFo
   audio.play("Sound/Pop");
   audio.playMusic("Sound/Loop");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)"})) << "the effect is dropped";
-  EXPECT_FALSE(Mix_PlayingMusic()) << "no device taken before a frame";
+  EXPECT_FALSE(mixerMusicPlays()) << "no device taken before a frame";
   run.engine.runFrame();
-  EXPECT_FALSE(Mix_PlayingMusic()) << "the first frame waits for no device";
+  EXPECT_FALSE(mixerMusicPlays()) << "the first frame waits for no device";
   run.engine.runFrame();
-  EXPECT_TRUE(Mix_PlayingMusic()) << "the second frame starts the music";
+  EXPECT_TRUE(mixerMusicPlays()) << "the second frame starts the music";
   audio.playMusic("Sound/Loop");
   audio.play("Sound/Pop");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)", "PlaySound(Sound/Pop)"}));
