@@ -1,7 +1,6 @@
 #include "host/render/gl_window.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -33,20 +32,30 @@ void keepFreedFrameMemory() {
 // driver (LLVM included) whenever the last GL library reference goes, only to load it again for
 // the next window; kept, it loads once, and its memory stays reachable to the end. The first
 // window also picks the video driver, so a process renders either windowed or offscreen.
-std::optional<RunMode>& startedVideo() {
+void startVideo(RunMode mode) {
   static std::optional<RunMode> started;
-  return started;
-}
-
-// The GL library (Mesa's driver and LLVM with it) loads with the first window, on the thread that
-// opens it.
-void loadGlLibrary() {
-  static std::once_flag loaded;
-  static std::string failure;
-  std::call_once(loaded, [] {
-    if (SDL_GL_LoadLibrary(nullptr) != 0) failure = SDL_GetError();
-  });
-  if (!failure.empty()) throw WindowError("cannot load the OpenGL library (" + failure + ")");
+  if (started) {
+    if (*started != mode)
+      throw WindowError(std::string("this process already renders ") +
+                        (*started == RunMode::Offscreen ? "offscreen" : "in a window"));
+    return;
+  }
+  keepFreedFrameMemory();
+  if (mode == RunMode::Offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa's software renderer gives the same pixels on every machine, GPU or none.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  }
+  // Touches drive the pointer themselves; mouse events made up from them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("cannot start SDL video (") + SDL_GetError() + ")");
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("cannot load the OpenGL library (" + reason + ")");
+  }
+  started = mode;
 }
 
 // No multisampling: on Mesa's software renderer 4x samples doubled the rasteriser's work for the
@@ -87,30 +96,8 @@ bool presentsOnAThread(RunMode mode) {
 
 }  // namespace
 
-void GlWindow::startVideo(RunMode mode) {
-  std::optional<RunMode>& started = startedVideo();
-  if (started) {
-    if (*started != mode)
-      throw WindowError(std::string("this process already renders ") +
-                        (*started == RunMode::Offscreen ? "offscreen" : "in a window"));
-    return;
-  }
-  keepFreedFrameMemory();
-  if (mode == RunMode::Offscreen) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Mesa's software renderer gives the same pixels on every machine, GPU or none.
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  }
-  // Touches drive the pointer themselves; mouse events made up from them would press twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot start SDL video (") + SDL_GetError() + ")");
-  started = mode;
-}
-
 GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height) {
   startVideo(mode);
-  loadGlLibrary();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what an earlier window of the process left behind
   if (!presentsOnAThread(mode) || !openPresented(title, width, height)) openDirect(mode, title, width, height);
 }
@@ -121,9 +108,7 @@ void GlWindow::makeRenderContextCurrent() {
   SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, context_);
 }
 
-void GlWindow::releaseRenderContext() { SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, nullptr); }
-
-// False, with the reason in presenterFailure_ and nothing left open, when the driver will not make or bind the
+// False, with an error line and nothing left open, when the driver will not make or bind the
 // second context.
 bool GlWindow::openPresented(const std::string& title, int width, int height) {
   window_ = openWindow(RunMode::Windowed, title, width, height, false);
@@ -138,7 +123,7 @@ bool GlWindow::openPresented(const std::string& title, int width, int height) {
   } catch (const WindowError& e) {
     failure = e.what();
   }
-  presenterFailure_ = failure;
+  Log::error("frames are shown from the main thread (" + failure + ")");
   close();
   return false;
 }

@@ -109,30 +109,7 @@ struct RenderModule::State {
   TextureId nextTexture = 1;
   GLuint whiteTexture = 0;
   bool overlayDrawn = false;  // the UI-canvas particles were drawn this frame
-  // Made at the first GL call, with the window's render context current.
-  State() : particleShader(loadShader("Shader/Particle")), uiShader(loadShader("Shader/Ui")) {
-    particleBuffers.create();
-    glBindVertexArray(particleBuffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vertexBuffer);
-    floatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
-    floatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
-    floatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
-    uiBuffers.create();
-    glBindVertexArray(uiBuffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffers.vertexBuffer);
-    floatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
-    floatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
-    floatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiBuffers.indexBuffer);
-    glBindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  }
+  bool alive = true;          // false after shutdown: GL calls are no longer allowed
 
   // Builds the quads of one system's particles, each spanning `right` and `up` per unit of size.
   void drawParticles(const ParticleSystem& system, const Mat4& viewProjection, Vec3 right, Vec3 up) {
@@ -184,7 +161,7 @@ struct RenderModule::State {
 
   // Both layers round the UI list, once a frame; with no list, both just before presenting.
   void drawUiWithParticles(Engine& engine, const UiDrawList* list, RenderModule& module) {
-    if (overlayDrawn) return;
+    if (!alive || overlayDrawn) return;
     overlayDrawn = true;
     drawCanvasParticles(engine, true);
     if (list) module.drawUiList(*list, false);
@@ -193,29 +170,41 @@ struct RenderModule::State {
   }
 };
 
-RenderModule::RenderModule(WindowModule& window) : window_(window) {
-  // Frames without a UI draw still show the UI-canvas particles, just before they are presented.
-  window.addBeforePresent([this](Engine& engine) {
-    if (State* s = gl()) s->drawUiWithParticles(engine, nullptr, *this);
-  });
-}
+RenderModule::RenderModule(WindowModule& window) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.particleShader = loadShader("Shader/Particle");
+  s.uiShader = loadShader("Shader/Ui");
+  s.particleBuffers.create();
+  glBindVertexArray(s.particleBuffers.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.particleBuffers.vertexBuffer);
+  floatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+  floatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+  floatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+  s.uiBuffers.create();
+  glBindVertexArray(s.uiBuffers.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffers.vertexBuffer);
+  floatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  floatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  floatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiBuffers.indexBuffer);
+  glBindVertexArray(0);
 
-RenderModule::State* RenderModule::gl() {
-  if (shutDown_) return nullptr;
-  if (!state_) {
-    window_.finishOpening();
-    state_ = std::make_unique<State>();
-    state_->meshPass.setInstancing(instancing_);
-  }
-  return state_.get();
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Frames without a UI draw still show the UI-canvas particles, just before they are presented.
+  window.addBeforePresent([this](Engine& engine) { state_->drawUiWithParticles(engine, nullptr, *this); });
 }
 
 RenderModule::~RenderModule() = default;
 
 void RenderModule::render(Engine& engine) {
-  State* ready = gl();
-  if (!ready) return;
-  State& s = *ready;
+  State& s = *state_;
+  if (!s.alive) return;
   s.overlayDrawn = false;
   s.meshPass.beginFrame();
   const Application& app = engine.app();
@@ -276,10 +265,8 @@ void RenderModule::render(Engine& engine) {
 }
 
 void RenderModule::shutdown(Engine&) {
-  if (shutDown_) return;
-  shutDown_ = true;
-  if (!state_) return;  // no GL call was ever made
   State& s = *state_;
+  if (!s.alive) return;
   s.meshPass.destroy();
   s.blobShadows.destroy();
   s.programs.clear();
@@ -288,24 +275,16 @@ void RenderModule::shutdown(Engine&) {
   glDeleteTextures(1, &s.whiteTexture);
   s.particleBuffers.destroy();
   s.uiBuffers.destroy();
+  s.alive = false;
 }
 
-const MeshPassStats& RenderModule::meshStats() const {
-  static const MeshPassStats kNothingDrawn;
-  return state_ ? state_->meshPass.stats() : kNothingDrawn;
-}
-
-int RenderModule::shadowsDrawn() const { return state_ ? state_->blobShadows.drawn() : 0; }
-
-void RenderModule::setInstancing(bool on) {
-  instancing_ = on;
-  if (state_) state_->meshPass.setInstancing(on);
-}
+const MeshPassStats& RenderModule::meshStats() const { return state_->meshPass.stats(); }
+int RenderModule::shadowsDrawn() const { return state_->blobShadows.drawn(); }
+void RenderModule::setInstancing(bool on) { state_->meshPass.setInstancing(on); }
 
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {
-  State* ready = gl();
-  if (!ready) return 0;
-  State& s = *ready;
+  State& s = *state_;
+  if (!s.alive) return 0;
   State::Texture texture{0, alphaOnly, !alphaOnly && pixels && allOpaque(pixels, std::size_t(width) * std::size_t(height))};
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -322,11 +301,9 @@ TextureId RenderModule::createTexture(int width, int height, const std::uint8_t*
 }
 
 void RenderModule::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
-  State* ready = gl();
-  if (!ready) return;
-  State& s = *ready;
+  State& s = *state_;
   const auto found = s.textures.find(id);
-  if (found == s.textures.end()) return;
+  if (!s.alive || found == s.textures.end()) return;
   glBindTexture(GL_TEXTURE_2D, found->second.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, found->second.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
@@ -337,18 +314,14 @@ void RenderModule::updateTexture(TextureId id, int x, int y, int width, int heig
 }
 
 void RenderModule::destroyTexture(TextureId id) {
-  State* ready = gl();
-  if (!ready) return;
-  State& s = *ready;
+  State& s = *state_;
   const auto found = s.textures.find(id);
-  if (found == s.textures.end()) return;
+  if (!s.alive || found == s.textures.end()) return;
   glDeleteTextures(1, &found->second.id);
   s.textures.erase(found);
 }
 
-void RenderModule::drawUi(const UiDrawList& list) {
-  if (State* s = gl()) s->drawUiWithParticles(Engine::current(), &list, *this);
-}
+void RenderModule::drawUi(const UiDrawList& list) { state_->drawUiWithParticles(Engine::current(), &list, *this); }
 
 void RenderModule::drawUiList(const UiDrawList& list, bool behindScene) {
   State& s = *state_;

@@ -18,8 +18,7 @@ class WindowModule;
 
 class RenderModule final : public FrameModule, public UiPainter {
  public:
-  // The GL objects and the built-in passes' shaders are made at the first GL call, once the window
-  // has finished opening (WindowModule::finishOpening): the scene loads while the window opens.
+  // Needs the window's GL context to be current; loads the shaders of the built-in passes.
   explicit RenderModule(WindowModule& window);
   ~RenderModule() override;
 
@@ -44,15 +43,9 @@ class RenderModule final : public FrameModule, public UiPainter {
   // behindScene: on the far plane, depth-tested against the opaque meshes already drawn.
   void drawUiList(const UiDrawList& list, bool behindScene);
 
-  struct State;
-  // The state, made with the window open; null after shutdown.
-  State* gl();
-
-  WindowModule& window_;  // installed before this module; used until shutdown
   const UiDrawList* backdrop_ = nullptr;
-  bool instancing_ = true;
-  bool shutDown_ = false;  // GL calls are no longer allowed
-  std::unique_ptr<State> state_;  // null until the first GL call
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace host

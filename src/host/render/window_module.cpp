@@ -1,8 +1,6 @@
 #include "host/render/window_module.h"
 
 #include <chrono>
-#include <exception>
-#include <future>
 #include <thread>
 #include <vector>
 
@@ -22,15 +20,7 @@
 namespace host {
 
 struct WindowModule::State {
-  explicit State(Engine& e) : engine(e) {}
-
-  Engine& engine;  // owns this module
   WindowConfig config;
-  // The window opens on a thread of its own while the scene loads: loading the GL library (Mesa's
-  // driver and LLVM) and making the contexts is most of a windowed start-up's wait. `gl` is set
-  // once finishOpening has taken it; an opening that failed keeps its error for every later call.
-  std::future<std::unique_ptr<GlWindow>> opening;
-  std::exception_ptr openingFailure;
   std::unique_ptr<GlWindow> gl;
   std::unique_ptr<DisplayWatch> displayWatch;  // windowed runs
   std::vector<std::function<void(const void*)>> listeners;
@@ -60,73 +50,26 @@ struct WindowModule::State {
   }
 };
 
-namespace {
-
-// On the opening thread: the window and its render context, which the main thread takes over.
-std::unique_ptr<GlWindow> openGlWindow(const WindowConfig& config, int width, int height) {
-  auto gl = std::make_unique<GlWindow>(config.mode, config.title, width, height);
-  gl->releaseRenderContext();
-  return gl;
-}
-
-}  // namespace
-
-WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::make_unique<State>(engine)) {
+WindowModule::WindowModule(Engine& engine, WindowConfig config) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.config = std::move(config);
-  // SDL's video starts here, on the thread that reads the window's events; a missing display is
-  // reported at once. Its hints are set before the sound device's thread starts.
-  GlWindow::startVideo(s.config.mode);
+  const EngineConfig& engineConfig = engine.config();
+  s.gl = std::make_unique<GlWindow>(s.config.mode, s.config.title, engineConfig.screenWidth, engineConfig.screenHeight);
+  if (s.config.mode == RunMode::Windowed) s.displayWatch = std::make_unique<DisplayWatch>(engine, s.gl->window());
+  setScreenSizeFromDrawable(engine, s.gl->window());
   if (s.config.languageFromOs) engine.app().setSystemLanguage(systemLanguageFromOs());
   if (s.config.mode == RunMode::Windowed) engine.app().setUrlOpener(openUrlWithSystem);
-  const EngineConfig& engineConfig = engine.config();
-#if defined(__EMSCRIPTEN__)
-  // No threads: the window opens here.
-  constexpr auto kLaunch = std::launch::deferred;
-#else
-  constexpr auto kLaunch = std::launch::async;
-#endif
-  s.opening = std::async(kLaunch, openGlWindow, s.config, engineConfig.screenWidth, engineConfig.screenHeight);
-#if defined(__EMSCRIPTEN__)
-  finishOpening();
-#endif
 }
 
 WindowModule::~WindowModule() {
   State& s = *state_;
-  if (s.opening.valid()) {
-    try {
-      s.gl = s.opening.get();
-    } catch (...) {
-      // The opening failed and left nothing open; its error was the one to report, if any.
-    }
-  }
-  if (!s.gl) return;
   // The presenter's framebuffers and the offscreen fence belong to the render context.
   s.gl->makeRenderContextCurrent();
   s.framesInFlight.drain();
   s.gl.reset();
 }
 
-void WindowModule::finishOpening() {
-  State& s = *state_;
-  if (s.gl) return;
-  if (s.openingFailure) std::rethrow_exception(s.openingFailure);
-  try {
-    s.gl = s.opening.get();
-  } catch (const WindowError&) {
-    s.openingFailure = std::current_exception();
-    throw;
-  }
-  s.gl->makeRenderContextCurrent();
-  if (!s.gl->presenterFailure().empty())
-    Log::error("frames are shown from the main thread (" + s.gl->presenterFailure() + ")");
-  if (s.config.mode == RunMode::Windowed) s.displayWatch = std::make_unique<DisplayWatch>(s.engine, s.gl->window());
-  setScreenSizeFromDrawable(s.engine, s.gl->window());
-}
-
 void WindowModule::pollEvents(Engine& engine) {
-  finishOpening();
   State& s = *state_;
   if (s.displayWatch) s.displayWatch->check();
   SDL_Event event;
@@ -137,14 +80,12 @@ void WindowModule::pollEvents(Engine& engine) {
 }
 
 void WindowModule::prepareRender(Engine& engine) {
-  finishOpening();
   State& s = *state_;
   if (FramePresenter* presenter = s.gl->presenter())
     presenter->beginFrame(engine.app().screenWidth(), engine.app().screenHeight());
 }
 
 void WindowModule::present(Engine& engine) {
-  finishOpening();
   State& s = *state_;
   for (const auto& pass : s.beforePresent) pass(engine);
   if (!s.config.screenshotFile.empty()) s.lastFrame.read(engine.app().screenWidth(), engine.app().screenHeight());
@@ -170,19 +111,11 @@ void WindowModule::shutdown(Engine&) {
 }
 
 void WindowModule::waitUntilShown() {
-  finishOpening();
   if (FramePresenter* presenter = state_->gl->presenter()) presenter->waitUntilShown();
 }
 
-SDL_Window* WindowModule::sdlWindow() {
-  finishOpening();
-  return state_->gl->window();
-}
-
-void* WindowModule::glContext() {
-  finishOpening();
-  return state_->gl->context();
-}
+SDL_Window* WindowModule::sdlWindow() const { return state_->gl->window(); }
+void* WindowModule::glContext() const { return state_->gl->context(); }
 
 void WindowModule::addEventListener(std::function<void(const void* sdlEvent)> listener) {
   state_->listeners.push_back(std::move(listener));

@@ -38,17 +38,10 @@ struct WindowConfig {
 
 class WindowModule final : public FrameModule {
  public:
-  // Starts SDL's video (throws WindowError when it will not start) and opens the window at the
-  // engine's configured screen size (in window points) on a thread of its own, so that the scene
-  // can load meanwhile.
+  // Opens the window at the engine's configured screen size (in window points) and makes its
+  // context current; sets the application's screen size to the drawable's pixels. Throws WindowError.
   WindowModule(Engine& engine, WindowConfig config);
   ~WindowModule() override;
-
-  // Waits for the window, makes its render context current on this thread and sets the
-  // application's screen size to the drawable's pixels; at once after the first call. Throws
-  // WindowError when the window could not be opened. Every member below that needs the window
-  // (and the renderer, before its first GL call) calls it.
-  void finishOpening();
 
   void pollEvents(Engine& engine) override;
   // With a presenting thread: binds the framebuffer the frame is drawn into.
@@ -62,8 +55,8 @@ class WindowModule final : public FrameModule {
   void waitUntilShown();
 
   // For the debug GUI's SDL and OpenGL backends.
-  SDL_Window* sdlWindow();
-  void* glContext();  // an SDL_GLContext
+  SDL_Window* sdlWindow() const;
+  void* glContext() const;  // an SDL_GLContext
   // Sees every SDL event (an `const SDL_Event*`) before the window module handles it.
   void addEventListener(std::function<void(const void* sdlEvent)> listener);
   // Runs in step 9 before the frame is read back and shown: the last drawing of the frame.
