@@ -1,8 +1,8 @@
 #pragma once
 // The SDL_mixer functions the mixer backend calls, reached through a table. On the desktop the
 // library is loaded the first time a sound device opens, on the thread that opens it: SDL_mixer
-// brings some sixty libraries of its decoders with it (about 15 ms of a process's start-up when
-// linked), none of which the first frame needs. The browser build links it and fills the table
+// brings sixteen libraries of its decoders with it (linked, about 10 ms of every process's
+// start-up, headless runs included), none of which the first frame needs. The browser build links it and fills the table
 // with the linked functions.
 
 #include <string>
