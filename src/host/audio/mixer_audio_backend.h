@@ -28,7 +28,7 @@ class MixerAudioBackend final : public AudioBackend {
   static std::unique_ptr<MixerAudioBackend> open(bool dummyDriver, std::string& error);
   // Tries the system's device once, unless a device is open already; `open` then takes it. It sets
   // no SDL hint (the dummy driver's is set by `open`), so it may run on a thread of its own while the
-  // main thread starts SDL's video.
+  // main thread runs frames.
   static void openSystemDevice();
   ~MixerAudioBackend() override;
 

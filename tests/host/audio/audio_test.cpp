@@ -1,7 +1,9 @@
 // The audio module: which files it accepts, what it logs and plays, and how a bad file fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <variant>
 
 #include "host/audio/audio.h"
@@ -250,6 +252,24 @@ TEST_F(AudioTest, DeviceOpensAfterTheFirstPresentedFrameAndStartsTheMusicAskedFo
   audio.playMusic("Sound/Loop");
   audio.play("Sound/Pop");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)", "PlaySound(Sound/Pop)"}));
+  audio.stopMusic();
+}
+
+// A windowed run tries the system's device on a thread started after the first presented frame,
+// and takes it (or the dummy driver, on a machine without sound) once that thread is done: the
+// music asked for at the start plays from then on.
+TEST_F(AudioTest, WindowedRunTakesTheSystemDeviceAfterTheFirstFrameAndStartsTheWaitingMusic) {
+  run.assets.write("Sound/Loop.wav", wavBytes({.samples = std::string(4410, '\1')}));
+  auto& audio = static_cast<host::Audio&>(
+      run.engine.addModule(std::make_unique<host::Audio>(host::RunMode::Windowed, run.assets.path())));
+  audio.playMusic("Sound/Loop");
+  run.engine.runFrame();
+  EXPECT_FALSE(mixerMusicPlays()) << "the first frame waits for no device";
+  for (int frame = 0; frame < 300 && !mixerMusicPlays(); ++frame) {
+    run.engine.runFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(mixerMusicPlays()) << "no device was taken in 3 s of frames";
   audio.stopMusic();
 }
 
