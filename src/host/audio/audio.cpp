@@ -69,8 +69,7 @@ void Audio::pollEvents(Engine&) {
   // frame by some 15%; so it starts once a frame is on the screen. The browser build has no
   // threads to probe on (and one audio context to open): takeDevice opens it in place.
 #if !defined(__EMSCRIPTEN__)
-  if (!dummyDriver_ && !systemDeviceStarted_) {
-    systemDeviceStarted_ = true;
+  if (!dummyDriver_ && !systemDevice_.valid()) {  // not started: the device is taken once, with it
     systemDevice_ = std::async(std::launch::async, &MixerAudioBackend::openSystemDevice);
     return;
   }

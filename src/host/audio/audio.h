@@ -80,7 +80,6 @@ class Audio final : public FrameModule {
   bool paused_ = false;
   bool dummyDriver_ = false;
   std::future<void> systemDevice_;  // the system's device opening; invalid before it starts and once taken
-  bool systemDeviceStarted_ = false;
   bool framePresented_ = false;
   std::string waitingMusic_;  // asked for before the device was taken
 };
