@@ -2,8 +2,8 @@
 // The SDL_mixer functions the mixer backend calls, reached through a table. On the desktop the
 // library is loaded the first time a sound device opens, on the thread that opens it: SDL_mixer
 // brings sixteen libraries of its decoders with it (linked, about 10 ms of every process's
-// start-up, headless runs included), none of which the first frame needs. The browser build links it and fills the table
-// with the linked functions.
+// start-up, headless runs included), none of which the first frame needs. The browser build links
+// it and fills the table with the linked functions.
 
 #include <string>
 
