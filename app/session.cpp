@@ -41,7 +41,7 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
     host::installRenderModules(*engine_, {.mode = options_.engine.mode,
                                           .screenshotFile = options_.screenshot,
                                           .languageFromOs = !options_.systemLanguageGiven});
-  // After the window: its sound device opens on a thread while the scene loads, and the window's
+  // After the window: its sound device opens on a thread once a frame is shown, and the window's
   // SDL hints are all set before that thread reads them.
   host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});
   if (!options_.inputScript.empty()) {

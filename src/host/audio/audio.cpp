@@ -54,13 +54,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetR
     : backend_(std::move(backend)), root_(std::move(assetRoot)), muted_(muted) {}
 
 Audio::Audio(RunMode mode, std::filesystem::path assetRoot)
-    : root_(std::move(assetRoot)), muted_(false), dummyDriver_(mode == RunMode::Offscreen) {
-  // Probing the system's sound servers takes tens of milliseconds when there are none. The browser
-  // build has no threads to probe on (and one audio context to open): takeDevice opens it in place.
-#if !defined(__EMSCRIPTEN__)
-  if (!dummyDriver_) systemDevice_ = std::async(std::launch::async, &MixerAudioBackend::openSystemDevice);
-#endif
-}
+    : root_(std::move(assetRoot)), muted_(false), dummyDriver_(mode == RunMode::Offscreen) {}
 
 Audio::~Audio() {
   if (systemDevice_.valid()) systemDevice_.wait();
@@ -70,6 +64,16 @@ void Audio::present(Engine&) { framePresented_ = true; }
 
 void Audio::pollEvents(Engine&) {
   if (backend_ || !framePresented_) return;
+  // Probing the system's sound servers takes tens of milliseconds when there are none, and beside
+  // the start-up (loading the driver, the scene, the first frame's shaders) it slowed the first
+  // frame by some 15%; so it starts once a frame is on the screen. The browser build has no
+  // threads to probe on (and one audio context to open): takeDevice opens it in place.
+#if !defined(__EMSCRIPTEN__)
+  if (!dummyDriver_ && !systemDevice_.valid()) {  // not started: the device is taken once, with it
+    systemDevice_ = std::async(std::launch::async, &MixerAudioBackend::openSystemDevice);
+    return;
+  }
+#endif
   if (systemDevice_.valid() && systemDevice_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   takeDevice();
 }

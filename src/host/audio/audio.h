@@ -7,11 +7,12 @@
 // Headless and muted runs get the null backend and never open a device; offscreen runs play on
 // SDL's dummy driver; windowed runs on the system's device, or the dummy driver when there is none.
 // Opening audio never fails a run: without any driver the run goes on with the null backend.
-// The device opens off the path to the first frame: a windowed run tries the system's device on a
-// thread of its own while the scene loads and the first frame draws, and the module takes the device
-// (or falls back to the dummy driver) at the start of the first frame after one was presented. Until
-// then effects are dropped and the music asked for waits, logged when asked for; so sounds start
-// from the second frame on.
+// The device opens off the path to the first frame: once a frame was presented, a windowed run
+// tries the system's device on a thread of its own, and the module takes the device (or falls back
+// to the dummy driver) at the start of the first frame after that thread is done; an offscreen run
+// takes the dummy driver at the start of the second frame. Until then effects are dropped and the
+// music asked for waits, logged when asked for; so sounds start from the second frame on, in a
+// window a few frames later (the system's sound servers answer in some 10 to 100 ms).
 // A name is an effect or the music, never both: it is decoded as what it was first asked for.
 
 #include <filesystem>
@@ -78,7 +79,7 @@ class Audio final : public FrameModule {
   std::string music_;  // the music playing or held, empty when none
   bool paused_ = false;
   bool dummyDriver_ = false;
-  std::future<void> systemDevice_;  // the system's device opening; invalid when not tried
+  std::future<void> systemDevice_;  // the system's device opening; invalid before it starts and once taken
   bool framePresented_ = false;
   std::string waitingMusic_;  // asked for before the device was taken
 };

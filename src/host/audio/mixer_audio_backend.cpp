@@ -1,7 +1,8 @@
 #include "host/audio/mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "host/audio/mixer_library.h"
 
 namespace host {
 namespace {
@@ -12,18 +13,20 @@ constexpr int kBufferFrames = 1024;
 int milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
 
 bool openDriver(const char* driver, std::string& error) {
+  const MixerLibrary* mix = mixerLibrary(error);
+  if (!mix) return false;
   // An override, so that SDL_AUDIODRIVER in the environment cannot undo the choice of the dummy driver.
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(MixerAudioBackend::kFrequency, AUDIO_S16SYS, MIX_DEFAULT_CHANNELS, kBufferFrames) != 0) {
-    error = Mix_GetError();
+  if (mix->openAudio(MixerAudioBackend::kFrequency, AUDIO_S16SYS, MIX_DEFAULT_CHANNELS, kBufferFrames) != 0) {
+    error = SDL_GetError();  // SDL_mixer reports through SDL's error
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(MixerAudioBackend::kChannels);
+  mix->allocateChannels(MixerAudioBackend::kChannels);
   return true;
 }
 
@@ -41,10 +44,10 @@ Device& device() {
 }
 
 // Held music does not run its fades (the mixer skips it): a stop or a change halts it at once.
-void haltHeldMusic() {
-  if (!Mix_PausedMusic()) return;
-  Mix_HaltMusic();
-  Mix_ResumeMusic();  // and unpaused, so that the next music cannot start held
+void haltHeldMusic(const MixerLibrary& mix) {
+  if (!mix.pausedMusic()) return;
+  mix.haltMusic();
+  mix.resumeMusic();  // and unpaused, so that the next music cannot start held
 }
 
 }  // namespace
@@ -76,17 +79,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(bool dummyDriver, std
     error = d.failure;
     return nullptr;
   }
-  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(*mixerLibrary(error)));  // loaded with the device
 }
 
-MixerAudioBackend::MixerAudioBackend() : clips_(std::make_unique<Clips>()) {}
+MixerAudioBackend::MixerAudioBackend(const MixerLibrary& mix) : mix_(mix), clips_(std::make_unique<Clips>()) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
+  mix_.haltMusic();
+  mix_.haltChannel(-1);
   for (Clips::Clip& c : clips_->list) {
-    if (c.chunk) Mix_FreeChunk(c.chunk);
-    if (c.music) Mix_FreeMusic(c.music);
+    if (c.chunk) mix_.freeChunk(c.chunk);
+    if (c.music) mix_.freeMusic(c.music);
   }
 }
 
@@ -96,36 +99,36 @@ std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, 
   clip.bytes = std::move(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
   if (kind == ClipKind::Music) {
-    clip.music = Mix_LoadMUSType_RW(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);
+    clip.music = mix_.loadMusic(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);
   } else {
-    clip.chunk = Mix_LoadWAV_RW(rw, 1);
+    clip.chunk = mix_.loadWav(rw, 1);
     clip.bytes = {};  // the chunk holds its own converted copy
   }
   if (!clip.chunk && !clip.music) {
-    error = Mix_GetError();
+    error = SDL_GetError();
     return std::nullopt;
   }
   clips_->list.push_back(std::move(clip));
   return clips_->list.size() - 1;
 }
 
-void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void MixerAudioBackend::pauseMusic() { mix_.pauseMusic(); }
 
-void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void MixerAudioBackend::resumeMusic() { mix_.resumeMusic(); }
 
-void MixerAudioBackend::play(ClipId clip) { Mix_PlayChannel(-1, clips_->list[clip].chunk, 0); }
+void MixerAudioBackend::play(ClipId clip) { mix_.playChannelTimed(-1, clips_->list[clip].chunk, 0, -1); }
 
 void MixerAudioBackend::playMusic(ClipId clip, float fadeSeconds) {
-  haltHeldMusic();
+  haltHeldMusic(mix_);
   // Mix_FadeInMusic waits, sleeping on this thread, for a fade-out to end: cut it short instead.
-  if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
-  Mix_FadeInMusic(clips_->list[clip].music, -1, milliseconds(fadeSeconds));
+  if (mix_.fadingMusic() == MIX_FADING_OUT) mix_.haltMusic();
+  mix_.fadeInMusic(clips_->list[clip].music, -1, milliseconds(fadeSeconds));
 }
 
 void MixerAudioBackend::stopMusic(float fadeSeconds) {
-  haltHeldMusic();
-  if (!Mix_PlayingMusic()) return;
-  if (fadeSeconds <= 0 || Mix_FadeOutMusic(milliseconds(fadeSeconds)) == 0) Mix_HaltMusic();
+  haltHeldMusic(mix_);
+  if (!mix_.playingMusic()) return;
+  if (fadeSeconds <= 0 || mix_.fadeOutMusic(milliseconds(fadeSeconds)) == 0) mix_.haltMusic();
 }
 
 }  // namespace host

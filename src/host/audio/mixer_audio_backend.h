@@ -6,13 +6,16 @@
 // SDL's audio device opens with the first backend of a process and stays open to its end: closing
 // it joins SDL's audio thread, which sleeps a buffer or two first (about 90 ms a close with the
 // dummy driver), a cost every run's exit and every test's engine would pay. The first open also
-// picks the driver: the system's device, or SDL's "dummy" driver, which plays silently.
+// picks the driver: the system's device, or SDL's "dummy" driver, which plays silently. SDL_mixer
+// itself loads with the device (host/audio/mixer_library.h).
 
 #include <memory>
 
 #include "host/audio/audio_backend.h"
 
 namespace host {
+
+struct MixerLibrary;
 
 class MixerAudioBackend final : public AudioBackend {
  public:
@@ -25,7 +28,7 @@ class MixerAudioBackend final : public AudioBackend {
   static std::unique_ptr<MixerAudioBackend> open(bool dummyDriver, std::string& error);
   // Tries the system's device once, unless a device is open already; `open` then takes it. It sets
   // no SDL hint (the dummy driver's is set by `open`), so it may run on a thread of its own while the
-  // main thread starts SDL's video.
+  // main thread runs frames.
   static void openSystemDevice();
   ~MixerAudioBackend() override;
 
@@ -38,7 +41,8 @@ class MixerAudioBackend final : public AudioBackend {
   void resumeMusic() override;
 
  private:
-  MixerAudioBackend();
+  explicit MixerAudioBackend(const MixerLibrary& mix);
+  const MixerLibrary& mix_;  // the process's, loaded with the device
   struct Clips;
   std::unique_ptr<Clips> clips_;
 };

@@ -1,12 +1,14 @@
 // The audio module: which files it accepts, what it logs and plays, and how a bad file fails.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <variant>
 
 #include "host/audio/audio.h"
 #include "host/audio/mixer_audio_backend.h"
+#include "host/audio/mixer_library.h"
 #include "host/audio/null_audio_backend.h"
 #include "host/audio/ogg_vorbis_file.h"
 #include "host/audio/wav_file.h"
@@ -15,6 +17,14 @@
 #include "test_support.h"
 
 namespace {
+
+// The music of the process's SDL_mixer device plays.
+bool mixerMusicPlays() {
+  std::string error;
+  const host::MixerLibrary* mix = host::mixerLibrary(error);
+  EXPECT_NE(mix, nullptr) << error;
+  return mix && mix->playingMusic();
+}
 
 void put16(std::string& out, unsigned v) { out += {static_cast<char>(v & 0xff), static_cast<char>(v >> 8 & 0xff)}; }
 void put32(std::string& out, std::uint32_t v) {
@@ -234,14 +244,32 @@ TEST_F(AudioTest, DeviceOpensAfterTheFirstPresentedFrameAndStartsTheMusicAskedFo
   audio.play("Sound/Pop");
   audio.playMusic("Sound/Loop");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)"})) << "the effect is dropped";
-  EXPECT_FALSE(Mix_PlayingMusic()) << "no device taken before a frame";
+  EXPECT_FALSE(mixerMusicPlays()) << "no device taken before a frame";
   run.engine.runFrame();
-  EXPECT_FALSE(Mix_PlayingMusic()) << "the first frame waits for no device";
+  EXPECT_FALSE(mixerMusicPlays()) << "the first frame waits for no device";
   run.engine.runFrame();
-  EXPECT_TRUE(Mix_PlayingMusic()) << "the second frame starts the music";
+  EXPECT_TRUE(mixerMusicPlays()) << "the second frame starts the music";
   audio.playMusic("Sound/Loop");
   audio.play("Sound/Pop");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"PlaySound(Sound/Loop)", "PlaySound(Sound/Pop)"}));
+  audio.stopMusic();
+}
+
+// A windowed run tries the system's device on a thread started after the first presented frame,
+// and takes it (or the dummy driver, on a machine without sound) once that thread is done: the
+// music asked for at the start plays from then on.
+TEST_F(AudioTest, WindowedRunTakesTheSystemDeviceAfterTheFirstFrameAndStartsTheWaitingMusic) {
+  run.assets.write("Sound/Loop.wav", wavBytes({.samples = std::string(4410, '\1')}));
+  auto& audio = static_cast<host::Audio&>(
+      run.engine.addModule(std::make_unique<host::Audio>(host::RunMode::Windowed, run.assets.path())));
+  audio.playMusic("Sound/Loop");
+  run.engine.runFrame();
+  EXPECT_FALSE(mixerMusicPlays()) << "the first frame waits for no device";
+  for (int frame = 0; frame < 300 && !mixerMusicPlays(); ++frame) {
+    run.engine.runFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(mixerMusicPlays()) << "no device was taken in 3 s of frames";
   audio.stopMusic();
 }
 
