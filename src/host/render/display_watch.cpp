@@ -31,12 +31,10 @@ std::atomic<bool> g_ending{false};
 XIOErrorHandler g_previousHandler = nullptr;
 #endif
 
-// How long a thread other than the main one (the presenting thread's swap) that met the lost
-// display leaves the main thread to end the run; past it, the main thread is waiting for that
-// very thread and touches no game state, so the save is made from here.
-constexpr auto kMainThreadGrace = std::chrono::seconds(1);
-
 [[noreturn]] void endRun() {
+  // The presenting thread may be the one here, past its grace: the game's save code asks for the
+  // current engine, which is the main thread's alone until this thread adopts it.
+  g_engine->adoptOnThisThread();
   g_engine->notifyQuit();
   const bool saved = g_engine->prefs().saveBeforeExit();
   Log::error(saved ? "the display went away (its server ended); saved the record and quit"
@@ -54,6 +52,11 @@ constexpr auto kMainThreadGrace = std::chrono::seconds(1);
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// How long a thread other than the main one (the presenting thread's swap) that met the lost
+// display leaves the main thread to end the run; past it, the main thread is waiting for that
+// very thread and touches no game state, so the save is made from here.
+constexpr auto kMainThreadGrace = std::chrono::seconds(1);
+
 // Xlib calls this when the connection fails and ends the process when it returns; it never does.
 extern "C" int onDisplayConnectionLost(Display*) {
   if (std::this_thread::get_id() != g_mainThread) std::this_thread::sleep_for(kMainThreadGrace);
