@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "process_run.h"
 #include "host/render/xvfb_display.h"
@@ -72,6 +73,25 @@ bool waitForText(const std::filesystem::path& output, const std::string& text, s
   return false;
 }
 
+// Waits until the output shows each of `texts`, in that order, each after the one before it.
+bool waitForTextsInOrder(const std::filesystem::path& output, const std::vector<std::string>& texts,
+                         std::chrono::milliseconds limit) {
+  const auto shown = [&] {
+    const std::string text = test::readText(output);
+    std::size_t from = 0;
+    for (const std::string& wanted : texts) {
+      from = text.find(wanted, from);
+      if (from == std::string::npos) return false;
+      from += wanted.size();
+    }
+    return true;
+  };
+  for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(20ms))
+    if (shown()) return true;
+  return false;
+}
+
 TEST(RecordKeeping, LockAtStartDelaysTheRecordButNeverLosesIt) {
   test::Workspace w;
   const auto file = w.data / "prefs.sqlite3";
@@ -82,10 +102,10 @@ TEST(RecordKeeping, LockAtStartDelaysTheRecordButNeverLosesIt) {
   // The game runs its frames (screens start, the built-in player plays) while the file is locked.
   ASSERT_TRUE(waitForText(output, "PlayProcess", 20s)) << test::readText(output);
   lock.release();
-  ASSERT_TRUE(waitForText(output, "read the saved record", 10s)) << test::readText(output);
-  // What the built-in player earns from here on is saved on top of the record (a headless run
-  // plays many stages in this time).
-  std::this_thread::sleep_for(1s);
+  // What the built-in player earns from here on is saved on top of the record: a placing that
+  // pays, then the save at the start of a play.
+  ASSERT_TRUE(waitForTextsInOrder(output, {"read the saved record", "GetMoney(", "PlayProcess", "DataSave"}, 60s))
+      << test::readText(output);
   game.sendSignal(SIGTERM);
   const test::ProcessEnd end = game.waitAtMost(20s);
   EXPECT_TRUE(end.exited && end.code == 0) << end.describe() << "\n" << test::readText(output);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,10 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
+  // A write to the display's socket after its server has gone raises SIGPIPE, whose default ends
+  // the process before any of the handling here runs (no save, no exit code 3); ignored, the
+  // write fails and the connection's loss is seen as below.
+  std::signal(SIGPIPE, SIG_IGN);
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11) {
     socket_ = ConnectionNumber(info.info.x11.display);
