@@ -41,9 +41,10 @@ BENCHMARK(BM_EmptyFrameLoop)->Unit(benchmark::kMicrosecond);
 // Frames taken after the start screen has been tapped and play has settled (the autoplayer taps at
 // once; play starts about 17 frames in).
 constexpr int kWarmUpFrames = 60;
-// Fewer frames than the shortest play (level 1 lasts about 840 frames), so every measured frame is
-// a play frame of the seeded level; the "level" counter shows the level at the end.
-constexpr int kMeasuredFrames = 600;
+// Fewer frames than the shortest play (the built-in player clears level 1 about 620 frames after
+// the tap), so every measured frame is a play frame of the seeded level; the "level" counter shows
+// the level at the end, and bench/run-all refuses a run that left it.
+constexpr int kMeasuredFrames = 500;
 
 void BM_HeadlessAutoplayFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
