@@ -47,25 +47,39 @@ std::string describeByteLimit(std::uintmax_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+namespace {
+
+// The reading itself, into a string (texts) or a byte vector (sounds) without a copy between.
+template <class Buffer>
+Buffer readWhole(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   // Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
   const FileDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (in.fd < 0) throw systemError(errno);
   struct stat info {};
   if (::fstat(in.fd, &info) != 0) throw systemError(errno);
   checkType(info, maxBytes);
-  std::string text;
-  text.reserve(static_cast<std::size_t>(info.st_size));
+  Buffer content;
+  content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw systemError(errno);
-    if (n == 0) return text;
-    if (text.size() + static_cast<std::uintmax_t>(n) > maxBytes)
+    if (n == 0) return content;
+    if (content.size() + static_cast<std::uintmax_t>(n) > maxBytes)
       throw FileReadError(Kind::TooLarge, "it is larger than " + describeByteLimit(maxBytes));
-    text.append(buffer, static_cast<std::size_t>(n));
+    content.insert(content.end(), buffer, buffer + n);
   }
+}
+
+}  // namespace
+
+std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  return readWhole<std::string>(file, maxBytes);
+}
+
+std::vector<std::uint8_t> readRegularFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  return readWhole<std::vector<std::uint8_t>>(file, maxBytes);
 }
 
 void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {

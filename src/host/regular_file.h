@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -35,6 +36,8 @@ class FileReadError : public std::runtime_error {
 // a FIFO, not a regular file", "it is larger than 16 MiB"): the caller names the file as its
 // readers know it. A file that grows while it is read is cut off at the bound, not followed.
 std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+// The same as bytes, for binary files.
+std::vector<std::uint8_t> readRegularFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // The same checks without reading, for files a library opens by name (the font). Throws FileReadError.
 void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
