@@ -65,35 +65,21 @@ std::string describeByteLimit(std::uintmax_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-namespace {
-
-// The reading itself, into a string (texts) or a byte vector (sounds) without a copy between.
-template <class Buffer>
-Buffer readWhole(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   std::size_t size = 0;
   const FileDescriptor in = openRegular(file, maxBytes, size);
-  Buffer content;
-  content.reserve(size);
+  std::string text;
+  text.reserve(size);
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw systemError(errno);
-    if (n == 0) return content;
-    if (content.size() + static_cast<std::uintmax_t>(n) > maxBytes)
+    if (n == 0) return text;
+    if (text.size() + static_cast<std::uintmax_t>(n) > maxBytes)
       throw FileReadError(Kind::TooLarge, "it is larger than " + describeByteLimit(maxBytes));
-    content.insert(content.end(), buffer, buffer + n);
+    text.append(buffer, static_cast<std::size_t>(n));
   }
-}
-
-}  // namespace
-
-std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
-  return readWhole<std::string>(file, maxBytes);
-}
-
-std::vector<std::uint8_t> readRegularFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes) {
-  return readWhole<std::vector<std::uint8_t>>(file, maxBytes);
 }
 
 void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
@@ -104,7 +90,7 @@ void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes
 
 MappedFile::MappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   const FileDescriptor in = openRegular(file, maxBytes, size_);
-  if (size_ == 0) return;  // nothing to map; the reader finds no font in no bytes
+  if (size_ == 0) return;  // nothing to map: a reader finds no header in no bytes
   void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, in.fd, 0);
   if (mapped == MAP_FAILED) throw systemError(errno);
   data_ = static_cast<const std::uint8_t*>(mapped);

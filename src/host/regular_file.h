@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace host {
 
@@ -37,16 +36,14 @@ class FileReadError : public std::runtime_error {
 // a FIFO, not a regular file", "it is larger than 16 MiB"): the caller names the file as its
 // readers know it. A file that grows while it is read is cut off at the bound, not followed.
 std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
-// The same as bytes, for binary files.
-std::vector<std::uint8_t> readRegularFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // The same checks without reading, for files a library opens by name. Throws FileReadError.
 void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-// A whole file mapped read-only, for a library that reads a large file in scattered small pieces
-// (the UI font collection's faces): its pages come in as they are read. Every mapping of a file
-// counts the pages it touches once more in the process's memory, so the readers of one file
-// share one mapping.
+// A whole file mapped read-only, for readers of a large file's scattered pieces (the UI font
+// collection's faces; a sound file's headers, checked before the music streams from the file):
+// its pages come in as they are read. Every mapping of a file counts the pages it touches once
+// more in the process's memory, so the readers of one file share one mapping.
 class MappedFile {
  public:
   // The checks of readRegularFile, then the mapping. Throws FileReadError with the reason.

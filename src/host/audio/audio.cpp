@@ -106,11 +106,14 @@ std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind 
     if (!last && !std::filesystem::exists(candidate, missing)) continue;
     file = candidate;
     try {
-      std::vector<std::uint8_t> bytes = readRegularFileBytes(file, kMaxSoundFileBytes);
+      // Mapped, not read: the checks read the music's headers only, and the backend streams the
+      // rest from the file as it plays (an effect it decodes at once, reading it all).
+      const MappedFile mapped(file, kMaxSoundFileBytes);
+      const std::span<const std::uint8_t> bytes(mapped.data(), mapped.size());
       if (auto reason = checkSoundFile(encoding.format, bytes))
         error = std::move(*reason);
       else
-        id = backend_->load(path, file, kind, encoding.format, std::move(bytes), error);
+        id = backend_->load(path, file, kind, encoding.format, bytes, error);
     } catch (const FileReadError& e) {
       error = e.what();
     }

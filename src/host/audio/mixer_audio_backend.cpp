@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "host/audio/mixer_library.h"
 
 namespace host {
@@ -94,10 +96,10 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, const std::filesystem::path& file,
                                                             ClipKind kind, SoundFormat format,
-                                                            std::vector<std::uint8_t> bytes, std::string& error) {
+                                                            std::span<const std::uint8_t> bytes, std::string& error) {
   Clips::Clip clip;
-  // The music reads its file as it plays; the checked bytes go now. Were the file replaced since,
-  // the mixer's own parser refuses it here or the music ends early: nothing worse.
+  // The music reads its file as it plays. Were the file replaced since it was checked, the mixer's
+  // own parser refuses it here or the music ends early: nothing worse.
   if (kind == ClipKind::Music) {
     if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb"))
       clip.music = mix_.loadMusic(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);

@@ -33,7 +33,7 @@ class MixerAudioBackend final : public AudioBackend {
   ~MixerAudioBackend() override;
 
   std::optional<ClipId> load(const std::string& name, const std::filesystem::path& file, ClipKind kind,
-                             SoundFormat format, std::vector<std::uint8_t> bytes, std::string& error) override;
+                             SoundFormat format, std::span<const std::uint8_t> bytes, std::string& error) override;
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
   void stopMusic(float fadeSeconds) override;
