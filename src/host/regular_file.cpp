@@ -1,11 +1,13 @@
 #include "host/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace host {
 namespace {
@@ -32,12 +34,28 @@ void checkType(const struct stat& info, std::uintmax_t maxBytes) {
     throw FileReadError(Kind::TooLarge, "it is larger than " + describeByteLimit(maxBytes));
 }
 
-struct FileDescriptor {
-  int fd;
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
   ~FileDescriptor() {
     if (fd >= 0) ::close(fd);
   }
+  int fd;
 };
+
+// The file open for reading once it has passed the checks; `size` its length in bytes.
+// Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
+FileDescriptor openRegular(const std::filesystem::path& file, std::uintmax_t maxBytes, std::size_t& size) {
+  FileDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (in.fd < 0) throw systemError(errno);
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) throw systemError(errno);
+  checkType(info, maxBytes);
+  size = static_cast<std::size_t>(info.st_size);
+  return in;
+}
 
 }  // namespace
 
@@ -48,14 +66,10 @@ std::string describeByteLimit(std::uintmax_t bytes) {
 }
 
 std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
-  // Non-blocking, so that opening a pipe nobody writes to does not wait; fstat then turns it away.
-  const FileDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (in.fd < 0) throw systemError(errno);
-  struct stat info {};
-  if (::fstat(in.fd, &info) != 0) throw systemError(errno);
-  checkType(info, maxBytes);
+  std::size_t size = 0;
+  const FileDescriptor in = openRegular(file, maxBytes, size);
   std::string text;
-  text.reserve(static_cast<std::size_t>(info.st_size));
+  text.reserve(size);
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
@@ -72,6 +86,18 @@ void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) throw systemError(errno);
   checkType(info, maxBytes);
+}
+
+MappedFile::MappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  const FileDescriptor in = openRegular(file, maxBytes, size_);
+  if (size_ == 0) return;  // nothing to map: a reader finds no header in no bytes
+  void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, in.fd, 0);
+  if (mapped == MAP_FAILED) throw systemError(errno);
+  data_ = static_cast<const std::uint8_t*>(mapped);
+}
+
+MappedFile::~MappedFile() {
+  if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }
 
 }  // namespace host

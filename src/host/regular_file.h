@@ -4,6 +4,7 @@
 // or a device is refused before anything is read from it: a pipe nobody writes to would hang the
 // start, /dev/zero would never end.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -36,8 +37,28 @@ class FileReadError : public std::runtime_error {
 // readers know it. A file that grows while it is read is cut off at the bound, not followed.
 std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-// The same checks without reading, for files a library opens by name (the font). Throws FileReadError.
+// The same checks without reading, for files a library opens by name. Throws FileReadError.
 void checkRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// A whole file mapped read-only, for readers of a large file's scattered pieces (the UI font
+// collection's faces; a sound file's headers, checked before the music streams from the file):
+// its pages come in as they are read. Every mapping of a file counts the pages it touches once
+// more in the process's memory, so the readers of one file share one mapping.
+class MappedFile {
+ public:
+  // The checks of readRegularFile, then the mapping. Throws FileReadError with the reason.
+  MappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const std::uint8_t* data_ = nullptr;  // null for an empty file
+  std::size_t size_ = 0;
+};
 
 // "16 MiB": a limit as the messages and the README give it.
 std::string describeByteLimit(std::uintmax_t bytes);

@@ -14,12 +14,6 @@
 namespace host {
 namespace {
 
-// The whole file in one read: the music is some 600 KB, read at the first start screen.
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
-  const std::string text = readRegularFile(file, kMaxSoundFileBytes);
-  return {text.begin(), text.end()};
-}
-
 // The browser build packs its sounds as Ogg Vorbis, the desktop reads the WAVs the sound script
 // writes: a name finds either, the compressed one first.
 struct SoundEncoding {
@@ -112,11 +106,14 @@ std::optional<AudioBackend::ClipId> Audio::clip(std::string_view name, ClipKind 
     if (!last && !std::filesystem::exists(candidate, missing)) continue;
     file = candidate;
     try {
-      std::vector<std::uint8_t> bytes = readBytes(file);
+      // Mapped, not read: the checks read the music's headers only, and the backend streams the
+      // rest from the file as it plays (an effect it decodes at once, reading it all).
+      const MappedFile mapped(file, kMaxSoundFileBytes);
+      const std::span<const std::uint8_t> bytes(mapped.data(), mapped.size());
       if (auto reason = checkSoundFile(encoding.format, bytes))
         error = std::move(*reason);
       else
-        id = backend_->load(path, kind, encoding.format, std::move(bytes), error);
+        id = backend_->load(path, file, kind, encoding.format, bytes, error);
     } catch (const FileReadError& e) {
       error = e.what();
     }

@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace host {
 
@@ -20,11 +21,11 @@ class AudioBackend {
   using ClipId = std::size_t;
 
   virtual ~AudioBackend() = default;
-  // `bytes` have passed parseWav or parseOggVorbis, as `format` says. Returns none, with the
-  // reason in `error`, when the backend cannot decode them. A backend may keep the bytes for as
-  // long as the clip lives (music is streamed).
-  virtual std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format,
-                                     std::vector<std::uint8_t> bytes, std::string& error) = 0;
+  // `bytes`, the content of `file` for the length of the call, have passed parseWav or
+  // parseOggVorbis, as `format` says. Returns none, with the reason in `error`, when the backend
+  // cannot decode them. Music is streamed as it plays: a backend streams it from `file`.
+  virtual std::optional<ClipId> load(const std::string& name, const std::filesystem::path& file, ClipKind kind,
+                                     SoundFormat format, std::span<const std::uint8_t> bytes, std::string& error) = 0;
   // An effect, once; dropped when every channel is busy.
   virtual void play(ClipId clip) = 0;
   // Replaces whatever music plays by `clip`, looped, fading in over `fadeSeconds`.

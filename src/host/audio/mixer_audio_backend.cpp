@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "host/audio/mixer_library.h"
 
 namespace host {
@@ -56,7 +58,6 @@ struct MixerAudioBackend::Clips {
   struct Clip {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
-    std::vector<std::uint8_t> bytes;  // what the music streams from
   };
   std::vector<Clip> list;
 };
@@ -93,16 +94,17 @@ MixerAudioBackend::~MixerAudioBackend() {
   }
 }
 
-std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, ClipKind kind, SoundFormat format,
-                                                            std::vector<std::uint8_t> bytes, std::string& error) {
+std::optional<AudioBackend::ClipId> MixerAudioBackend::load(const std::string&, const std::filesystem::path& file,
+                                                            ClipKind kind, SoundFormat format,
+                                                            std::span<const std::uint8_t> bytes, std::string& error) {
   Clips::Clip clip;
-  clip.bytes = std::move(bytes);
-  SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+  // The music reads its file as it plays. Were the file replaced since it was checked, the mixer's
+  // own parser refuses it here or the music ends early: nothing worse.
   if (kind == ClipKind::Music) {
-    clip.music = mix_.loadMusic(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb"))
+      clip.music = mix_.loadMusic(rw, format == SoundFormat::OggVorbis ? MUS_OGG : MUS_WAV, 1);
   } else {
-    clip.chunk = mix_.loadWav(rw, 1);
-    clip.bytes = {};  // the chunk holds its own converted copy
+    clip.chunk = mix_.loadWav(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);  // converts a copy
   }
   if (!clip.chunk && !clip.music) {
     error = SDL_GetError();

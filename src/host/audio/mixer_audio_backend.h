@@ -1,7 +1,7 @@
 #pragma once
 // The backend of windowed and offscreen runs: SDL2 audio with SDL_mixer. Effects are decoded once
-// into the device's format and played on the first free of kChannels channels; the music is kept
-// as its file's bytes and streamed from memory by the mixer.
+// into the device's format and played on the first free of kChannels channels; the music is
+// streamed from its file as it plays, so none of it is held (the start screen's music is 1.3 MB).
 //
 // SDL's audio device opens with the first backend of a process and stays open to its end: closing
 // it joins SDL's audio thread, which sleeps a buffer or two first (about 90 ms a close with the
@@ -32,8 +32,8 @@ class MixerAudioBackend final : public AudioBackend {
   static void openSystemDevice();
   ~MixerAudioBackend() override;
 
-  std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format, std::vector<std::uint8_t> bytes,
-                             std::string& error) override;
+  std::optional<ClipId> load(const std::string& name, const std::filesystem::path& file, ClipKind kind,
+                             SoundFormat format, std::span<const std::uint8_t> bytes, std::string& error) override;
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
   void stopMusic(float fadeSeconds) override;

@@ -2,8 +2,8 @@
 
 namespace host {
 
-std::optional<AudioBackend::ClipId> NullAudioBackend::load(const std::string& name, ClipKind, SoundFormat,
-                                                           std::vector<std::uint8_t>, std::string&) {
+std::optional<AudioBackend::ClipId> NullAudioBackend::load(const std::string& name, const std::filesystem::path&, ClipKind,
+                                                           SoundFormat, std::span<const std::uint8_t>, std::string&) {
   names_.push_back(name);
   return names_.size() - 1;
 }

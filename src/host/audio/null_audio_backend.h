@@ -12,8 +12,8 @@ namespace host {
 
 class NullAudioBackend final : public AudioBackend {
  public:
-  std::optional<ClipId> load(const std::string& name, ClipKind kind, SoundFormat format, std::vector<std::uint8_t> bytes,
-                             std::string& error) override;
+  std::optional<ClipId> load(const std::string& name, const std::filesystem::path& file, ClipKind kind,
+                             SoundFormat format, std::span<const std::uint8_t> bytes, std::string& error) override;
   void play(ClipId clip) override;
   void playMusic(ClipId clip, float fadeSeconds) override;
   void stopMusic(float fadeSeconds) override;

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host/engine.h"
@@ -51,12 +52,17 @@ std::filesystem::path defaultFontFile() {
 
 // A collection lists the regional faces by family name; they are matched by name, so a reordered
 // collection still gives each language its own shapes. Faces are opened the first time their
-// language needs one: each costs a parse of the collection's tables, and most runs show one.
+// language needs one: each costs a parse of the collection's tables (about 1 MB kept per face of
+// Noto Sans CJK), and most runs show one. The faces looked at on the way to it are closed again,
+// their places noted for when their own language asks. All faces read the one mapping of the
+// file: a face FreeType opens by name maps the file anew, and the tables and glyphs each mapping
+// reads count again in the process's memory.
 struct FontLibrary::FreeType {
-  std::string file;
+  std::unique_ptr<MappedFile> file;
   FT_Library library = nullptr;
   FT_Face first = nullptr;  // face 0, for languages the collection has no face of their own for
   std::array<FT_Face, kTextFaceCount> faces{};  // null until looked up; several may share one face
+  std::array<FT_Long, kTextFaceCount> seenAt{};  // where each family was seen in the walk, or 0
   std::array<int, kTextFaceCount> selectedSize{};
   FT_Long nextIndex = 1;  // the collection's faces before this one have been looked at
   std::vector<FT_Face> opened;
@@ -68,23 +74,33 @@ struct FontLibrary::FreeType {
     if (library) FT_Done_FreeType(library);
   }
 
-  // Claims the regional slot(s) named by the face's family; false when it names none.
-  bool claim(FT_Face face) {
-    bool used = false;
-    for (int f = 0; f < kTextFaceCount; ++f)
-      if (!faces[f] && face->family_name && std::string(face->family_name) == kFamilies[f]) {
-        faces[f] = face;
-        used = true;
-      }
-    return used;
+  FT_Face open(FT_Long index) const {
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, file->data(), static_cast<FT_Long>(file->size()), index, &face) != 0) return nullptr;
+    return face;
+  }
+
+  // Notes where the face's family is; claims the slot of `wanted` when the family is its, or
+  // every slot the family names when none is wanted (face 0). True when the face was claimed.
+  bool note(FT_Face face, FT_Long index, std::optional<int> wanted) {
+    bool claimed = false;
+    for (int f = 0; f < kTextFaceCount; ++f) {
+      if (faces[f] || !face->family_name || std::string(face->family_name) != kFamilies[f]) continue;
+      if (!seenAt[f]) seenAt[f] = index;
+      if (!wanted || *wanted == f) faces[f] = face, claimed = true;
+    }
+    return claimed;
   }
 
   FT_Face face(TextFace which) {
     const int i = static_cast<int>(which);
+    if (!faces[i] && seenAt[i])
+      if (FT_Face known = open(seenAt[i])) note(known, seenAt[i], i), opened.push_back(known);
     while (!faces[i] && nextIndex < first->num_faces) {
-      FT_Face candidate = nullptr;
-      if (FT_New_Face(library, file.c_str(), nextIndex++, &candidate) != 0) continue;
-      if (claim(candidate))
+      const FT_Long index = nextIndex++;
+      FT_Face candidate = open(index);
+      if (!candidate) continue;
+      if (note(candidate, index, i))
         opened.push_back(candidate);
       else
         FT_Done_Face(candidate);
@@ -99,18 +115,16 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
   const std::string file = fontFile.string();
   const std::string advice = " (set SUSHI_FONT to a Noto Sans CJK .ttc; Debian: fonts-noto-cjk)";
   try {
-    checkRegularFile(fontFile, kMaxFontFileBytes);
+    ft_->file = std::make_unique<MappedFile>(fontFile, kMaxFontFileBytes);
   } catch (const FileReadError& e) {
     if (e.kind() == FileReadError::Kind::Missing) throw FontError("UI font \"" + file + "\" not found" + advice);
     throw FontError("UI font \"" + file + "\" cannot be used: " + e.what() + advice);
   }
   if (FT_Init_FreeType(&ft_->library) != 0) throw FontError("FreeType cannot start");
-
-  if (FT_New_Face(ft_->library, file.c_str(), 0, &ft_->first) != 0)
-    throw FontError("UI font \"" + file + "\" is not a font FreeType can read" + advice);
-  ft_->file = file;
+  ft_->first = ft_->open(0);
+  if (!ft_->first) throw FontError("UI font \"" + file + "\" is not a font FreeType can read" + advice);
   ft_->opened.push_back(ft_->first);
-  ft_->claim(ft_->first);
+  ft_->note(ft_->first, 0, std::nullopt);
 }
 
 FontLibrary::~FontLibrary() {

@@ -96,9 +96,8 @@ TEST(WavFile, AcceptsPcmAndNamesWhatIsWrongWithTheRest) {
 }
 
 // A quarter second of a 440 Hz tone, mono at 22050 Hz, as oggenc writes it.
-std::string oggFixture() {
-  return host::readRegularFile(SUSHI_SOURCE_DIR "/tests/host/audio/fixtures/tone.ogg", host::kMaxSoundFileBytes);
-}
+constexpr const char* kOggFixtureFile = SUSHI_SOURCE_DIR "/tests/host/audio/fixtures/tone.ogg";
+std::string oggFixture() { return host::readRegularFile(kOggFixtureFile, host::kMaxSoundFileBytes); }
 
 TEST(OggVorbisFile, AcceptsTheEncodersOutputAndNamesWhatIsWrongWithTheRest) {
   const std::string good = oggFixture();
@@ -296,10 +295,27 @@ TEST_F(AudioTest, MixerDecodesOggVorbisAsEffectAndMusic) {
   const std::string ogg = oggFixture();
   for (host::ClipKind kind : {host::ClipKind::Effect, host::ClipKind::Music}) {
     std::string reason;
-    EXPECT_TRUE(backend->load("Sound/Tone", kind, host::SoundFormat::OggVorbis,
+    EXPECT_TRUE(backend->load("Sound/Tone", kOggFixtureFile, kind, host::SoundFormat::OggVorbis,
                               std::vector<std::uint8_t>(ogg.begin(), ogg.end()), reason))
         << reason;
   }
+}
+
+// The music streams from its file, not from the checked bytes: a file gone since it was read is
+// refused with the reason, and effects, decoded from the bytes at once, do not need the file.
+TEST_F(AudioTest, MixerStreamsTheMusicFromItsFile) {
+  std::string error;
+  auto backend = host::MixerAudioBackend::open(true, error);
+  ASSERT_NE(backend, nullptr) << error;
+  const std::string ogg = oggFixture();
+  const std::filesystem::path gone = run.assets.path() / "Sound/Gone.ogg";
+  std::string reason;
+  EXPECT_TRUE(backend->load("Sound/Gone", gone, host::ClipKind::Effect, host::SoundFormat::OggVorbis,
+                            std::vector<std::uint8_t>(ogg.begin(), ogg.end()), reason))
+      << reason;
+  EXPECT_FALSE(backend->load("Sound/Gone", gone, host::ClipKind::Music, host::SoundFormat::OggVorbis,
+                             std::vector<std::uint8_t>(ogg.begin(), ogg.end()), reason));
+  EXPECT_NE(reason.find("Gone.ogg"), std::string::npos) << reason;
 }
 
 }  // namespace

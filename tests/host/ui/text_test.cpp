@@ -56,6 +56,21 @@ TEST_F(UiText, EachLanguageUsesItsRegionalFace) {
   EXPECT_EQ(before, jp);
 }
 
+// Faces open when first asked for, and a face passed over on the way to a later one in the
+// collection is found again when its own language asks.
+TEST_F(UiText, RegionalFacesOpenInAnyOrder) {
+  host::FontLibrary fonts(host::defaultFontFile());
+  const std::pair<host::TextFace, const char*> lastFirst[] = {
+      {host::TextFace::TraditionalChinese, "Noto Sans CJK TC"},
+      {host::TextFace::Korean, "Noto Sans CJK KR"},
+      {host::TextFace::SimplifiedChinese, "Noto Sans CJK SC"},
+      {host::TextFace::Japanese, "Noto Sans CJK JP"}};
+  for (const auto& [face, family] : lastFirst) {
+    EXPECT_EQ(fonts.familyName(face), family);
+    EXPECT_FALSE(bitmap(fonts, fonts.glyph(face, U'直', 32).cell).empty()) << family;
+  }
+}
+
 TEST_F(UiText, GlyphsAreRasterisedOnlyWhenShownAtTheirOnScreenSize) {
   host::FontLibrary& fonts = f.ui.fonts();
   const std::size_t atStart = fonts.cachedGlyphCount();
