@@ -130,10 +130,22 @@ Node* Node::find(std::string_view path) const {
 void Node::markPoseDirty() {
   worldDirty_ = inverseWorldDirty_ = worldRotationDirty_ = true;
   poseStamp_ = nextPoseStamp();
-  for (Node* c : children_) c->markPoseDirty();
+  if (!poseHeld_) return;
+  poseHeld_ = false;
+  // A child that holds nothing is dirty already and its stamp, unread since it was given, differs
+  // from every one an observer kept: it and its subtree need no new marks.
+  for (Node* c : children_)
+    if (c->poseHeld_) c->markPoseDirty();
 }
 
-std::uint64_t Node::poseVersion() const { return poseStamp_; }
+void Node::holdPose() const {
+  for (const Node* n = this; n && !n->poseHeld_; n = n->parent_) n->poseHeld_ = true;
+}
+
+std::uint64_t Node::poseVersion() const {
+  holdPose();
+  return poseStamp_;
+}
 
 void Node::setLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -154,6 +166,7 @@ const Mat4& Node::localToWorld() const {
                  glm::scale(Mat4{1.0f}, localScale_);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
+    holdPose();
   }
   return world_;
 }
@@ -175,6 +188,7 @@ Quat Node::rotation() const {
     for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
     worldRotation_ = q;
     worldRotationDirty_ = false;
+    holdPose();
   }
   return worldRotation_;
 }

@@ -121,6 +121,9 @@ class Node final : public Object {
   friend class Scene;
   Node(Scene* scene, std::string name);
   void markPoseDirty();
+  // Notes that this node's world pose was computed or its pose version read, on it and every
+  // ancestor up to the first that already holds one.
+  void holdPose() const;
   void detachFromParent();
 
   Scene* scene_;
@@ -149,6 +152,11 @@ class Node final : public Object {
   mutable bool worldDirty_ = true;
   mutable bool inverseWorldDirty_ = true;
   mutable bool worldRotationDirty_ = true;
+  // Whether this node or one below it may hold a computed world value or a read pose version
+  // since the last marking. Held nodes are closed upwards (a held node's parent is held), so a
+  // node that holds nothing has a subtree that is all dirty with unread stamps, and marking stops
+  // there: a piece's mesh nodes that nobody asks about cost nothing when the piece moves.
+  mutable bool poseHeld_ = false;
   std::uint64_t poseStamp_ = 0;
 };
 

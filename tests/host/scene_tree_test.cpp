@@ -70,6 +70,53 @@ TEST_F(SceneTree, ReparentKeepsWorldPoseOrLocalValues) {
   EXPECT_EQ(scene.roots().back(), &piece);
 }
 
+// A moved node re-marks only the nodes below it that hold a kept pose or a read pose version.
+// Whatever one thing was asked of the chain before a move, the leaf answers for the new pose after.
+TEST_F(SceneTree, KeptPosesFollowEveryMoveAboveThemWhateverWasReadBefore) {
+  enum class Read { Nothing, Position, Rotation, Inverse, Version, MiddleOnly };
+  for (const Read read : {Read::Nothing, Read::Position, Read::Rotation, Read::Inverse, Read::Version, Read::MiddleOnly}) {
+    SCOPED_TRACE(static_cast<int>(read));
+    auto& root = scene.createNode("Root");
+    auto& mid = scene.createNode("Mid", &root);
+    auto& leaf = scene.createNode("Leaf", &mid);
+    mid.setLocalPosition({0, 1, 0});
+    leaf.setLocalPosition({0, 0, 1});
+    for (int move = 1; move <= 3; ++move) {
+      std::uint64_t version = 0;
+      switch (read) {
+        case Read::Nothing: break;
+        case Read::Position: (void)leaf.position(); break;
+        case Read::Rotation: (void)leaf.rotation(); break;
+        case Read::Inverse: (void)leaf.worldToLocal(); break;
+        case Read::Version: version = leaf.poseVersion(); break;
+        case Read::MiddleOnly: (void)mid.position(); break;
+      }
+      const float f = static_cast<float>(move);
+      root.setLocalPosition({f, 0, 0});
+      root.setLocalEulerAngles({0, 90.0f * f, 0});
+      const host::Quat turn = host::eulerToQuat({0, 90.0f * f, 0});
+      const host::Vec3 expected = host::Vec3{f, 0, 0} + turn * host::Vec3{0, 1, 1};
+      switch (read) {
+        case Read::Rotation: expectVec(leaf.forward(), turn * host::kForward); break;
+        case Read::Inverse: expectVec(leaf.inverseTransformPoint(expected), {0, 0, 0}); break;
+        case Read::Version: EXPECT_NE(leaf.poseVersion(), version); break;
+        default: expectVec(leaf.position(), expected); break;
+      }
+    }
+    // Moved below a parent nobody has asked about, it still follows that parent.
+    auto& other = scene.createNode("Other");
+    (void)leaf.position();
+    leaf.setParent(&other, false);
+    const std::uint64_t placed = leaf.poseVersion();
+    other.setLocalPosition({0, 5, 0});
+    EXPECT_NE(leaf.poseVersion(), placed);
+    expectVec(leaf.position(), {0, 5, 1});
+    scene.destroy(root);
+    scene.destroy(other);
+    scene.flushDestroyed();
+  }
+}
+
 TEST_F(SceneTree, EulerAnglesApplyZThenXThenY) {
   auto& n = scene.createNode("N");
   n.setLocalEulerAngles({90, 90, 0});
