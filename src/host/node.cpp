@@ -80,7 +80,7 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
       localScale_ = worldScale;
     }
   }
-  markPoseDirty();
+  markPoseDirty(PoseChange::Turned);
 
   const bool nowActive = activeInHierarchy();
   if (scene_ && wasActive != nowActive) {
@@ -127,15 +127,18 @@ Node* Node::find(std::string_view path) const {
   return const_cast<Node*>(n);
 }
 
-void Node::markPoseDirty() {
-  worldDirty_ = inverseWorldDirty_ = worldRotationDirty_ = true;
+bool Node::markPoseDirty(PoseChange change) {
+  worldDirty_ = inverseWorldDirty_ = true;
+  if (change == PoseChange::Turned) worldRotationDirty_ = true;
   poseStamp_ = nextPoseStamp();
-  if (!poseHeld_) return;
-  poseHeld_ = false;
+  if (!poseHeld_) return false;
   // A child that holds nothing is dirty already and its stamp, unread since it was given, differs
   // from every one an observer kept: it and its subtree need no new marks.
+  bool childHeld = false;
   for (Node* c : children_)
-    if (c->poseHeld_) c->markPoseDirty();
+    if (c->poseHeld_ && c->markPoseDirty(change)) childHeld = true;
+  poseHeld_ = !worldRotationDirty_ || childHeld;
+  return poseHeld_;
 }
 
 void Node::holdPose() const {
@@ -149,15 +152,15 @@ std::uint64_t Node::poseVersion() const {
 
 void Node::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markPoseDirty();
+  markPoseDirty(PoseChange::Moved);
 }
 void Node::setLocalRotation(Quat q) {
   localRotation_ = glm::normalize(q);
-  markPoseDirty();
+  markPoseDirty(PoseChange::Turned);
 }
 void Node::setLocalScale(Vec3 s) {
   localScale_ = s;
-  markPoseDirty();
+  markPoseDirty(PoseChange::Moved);
 }
 
 const Mat4& Node::localToWorld() const {

@@ -81,7 +81,9 @@ TEST_F(SceneTree, KeptPosesFollowEveryMoveAboveThemWhateverWasReadBefore) {
     auto& leaf = scene.createNode("Leaf", &mid);
     mid.setLocalPosition({0, 1, 0});
     leaf.setLocalPosition({0, 0, 1});
-    for (int move = 1; move <= 3; ++move) {
+    // Odd moves only place the root, even ones turn it too: a kept world rotation outlives a move
+    // and must still fall to the next turn.
+    for (int move = 1; move <= 4; ++move) {
       std::uint64_t version = 0;
       switch (read) {
         case Read::Nothing: break;
@@ -92,9 +94,10 @@ TEST_F(SceneTree, KeptPosesFollowEveryMoveAboveThemWhateverWasReadBefore) {
         case Read::MiddleOnly: (void)mid.position(); break;
       }
       const float f = static_cast<float>(move);
+      const float degrees = 90.0f * static_cast<float>(move / 2);
       root.setLocalPosition({f, 0, 0});
-      root.setLocalEulerAngles({0, 90.0f * f, 0});
-      const host::Quat turn = host::eulerToQuat({0, 90.0f * f, 0});
+      if (move % 2 == 0) root.setLocalEulerAngles({0, degrees, 0});
+      const host::Quat turn = host::eulerToQuat({0, degrees, 0});
       const host::Vec3 expected = host::Vec3{f, 0, 0} + turn * host::Vec3{0, 1, 1};
       switch (read) {
         case Read::Rotation: expectVec(leaf.forward(), turn * host::kForward); break;
