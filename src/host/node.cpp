@@ -1,6 +1,7 @@
 #include "host/node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/scene.h"
@@ -182,7 +183,23 @@ const Mat4& Node::worldToLocal() const {
   return inverseWorld_;
 }
 
-Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Node::position() const {
+  if (!worldDirty_) return Vec3(world_[3]);
+  // A dirty node's position needs no matrix of its own: the last column of translate * rotate *
+  // scale is the translation with -0 made +0, whatever the rotation and scale, while the position
+  // is finite and the rotation's parts are bounded (its matrix finite). The parent's matrix times
+  // that column, summed in the full product's order, is the full product's column to the bit. A
+  // piece the physics sync asks only for its place never builds its matrix.
+  const auto bounded = [](float v) { return std::abs(v) < 1e18f; };
+  const bool finite = std::isfinite(localPosition_.x) && std::isfinite(localPosition_.y) &&
+                      std::isfinite(localPosition_.z) && bounded(localRotation_.x) && bounded(localRotation_.y) &&
+                      bounded(localRotation_.z) && bounded(localRotation_.w);
+  if (!finite) return Vec3(localToWorld()[3]);
+  const Vec3 t = localPosition_ + Vec3(0.0f);
+  if (!parent_) return t;
+  const Mat4& p = parent_->localToWorld();
+  return Vec3(p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3] * 1.0f);
+}
 
 Quat Node::rotation() const {
   if (worldRotationDirty_) {

@@ -1,6 +1,11 @@
 // Scene tree: handles, hierarchy, transforms, Euler order, look rotation, queries.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "host/component.h"
 #include "host/engine.h"
 #include "test_support.h"
@@ -116,6 +121,41 @@ TEST_F(SceneTree, KeptPosesFollowEveryMoveAboveThemWhateverWasReadBefore) {
     expectVec(leaf.position(), {0, 5, 1});
     scene.destroy(root);
     scene.destroy(other);
+    scene.flushDestroyed();
+  }
+}
+
+// A dirty node's position comes from its local position and its parent's matrix alone; it must be
+// the full product's last column to the bit (signed zeros, non-finite values) for every pose.
+TEST_F(SceneTree, PositionOfADirtyNodeIsTheFullMatrixColumnToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const host::Vec3 positions[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {1.5f, -0.0f, 2}, {-3, 0, -0.25f}, {inf, 1, 0}, {nan, 0, 0}};
+  const host::Quat rotations[] = {{1, 0, 0, 0}, {1, -0.0f, -0.0f, -0.0f}, host::eulerToQuat({0, 90, 0}),
+                                  host::eulerToQuat({0, 180, 0}), host::eulerToQuat({30, 45, 60}), {nan, 0, 0, 0}};
+  const host::Vec3 scales[] = {{1, 1, 1}, {0, 2, -0.0f}, {-1, 1, 1}, {nan, 1, 1}};
+  const auto bits = [](host::Vec3 v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+  };
+  for (const bool parented : {false, true}) {
+    auto& parent = scene.createNode("Parent");
+    parent.setLocalPosition({2, -0.0f, -1});
+    parent.setLocalEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, -0.0f, 1});
+    for (const host::Vec3& p : positions)
+      for (const host::Quat& q : rotations)
+        for (const host::Vec3& s : scales) {
+          auto& node = scene.createNode("Node", parented ? &parent : nullptr);
+          node.setLocalPosition(p);
+          node.setLocalRotation(q);
+          node.setLocalScale(s);
+          const host::Vec3 fromColumn = node.position();  // dirty: not from the kept matrix
+          EXPECT_EQ(bits(fromColumn), bits(host::Vec3(node.localToWorld()[3])))
+              << "parented " << parented << " position " << p.x << "," << p.y << "," << p.z << " rotation " << q.w
+              << "," << q.x << "," << q.y << "," << q.z << " scale " << s.x << "," << s.y << "," << s.z;
+          scene.destroy(node);
+        }
+    scene.destroy(parent);
     scene.flushDestroyed();
   }
 }
