@@ -265,7 +265,11 @@ int playRun(const RunOptions& options) {
   for (std::uint64_t i = 0; i < plan.size(); ++i)
     if (!present[i]) games.push_back(plan.game(i));
 
-  checkBalanceScene(options);
+  // The scene and its templates are parsed once, by the check, and kept for every game: the forked
+  // workers start with them parsed.
+  RunOptions gameRun = options;
+  gameRun.engine.parsedFiles = std::make_shared<host::ParsedFileCache>();
+  checkBalanceScene(gameRun);
   std::error_code error;
   std::filesystem::create_directories(b.outDir, error);
   if (error) throw Refused("--out: cannot make \"" + b.outDir.string() + "\": " + error.message());
@@ -280,9 +284,6 @@ int playRun(const RunOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   BalanceWorkerLimits limits{.workers = workers, .gameSeconds = b.gameSeconds,
                              .interrupted = [&] { return QuitSignals::requested() || writer.failed(); }};
-  // A worker parses the scene and its templates for its first game and keeps them for the rest.
-  RunOptions gameRun = options;
-  gameRun.engine.parsedFiles = std::make_shared<host::ParsedFileCache>();
   const BalanceTally tally = runBalanceJobs(
       games, options.player.skill, limits, [&](const BalanceGame& game) { return playBalanceGame(gameRun, game); },
       [&](std::size_t position, const std::string& line) {

@@ -1,6 +1,7 @@
 #include "host/node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/scene.h"
@@ -80,7 +81,7 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
       localScale_ = worldScale;
     }
   }
-  markPoseDirty();
+  markPoseDirty(PoseChange::Turned);
 
   const bool nowActive = activeInHierarchy();
   if (scene_ && wasActive != nowActive) {
@@ -127,25 +128,40 @@ Node* Node::find(std::string_view path) const {
   return const_cast<Node*>(n);
 }
 
-void Node::markPoseDirty() {
-  worldDirty_ = inverseWorldDirty_ = worldRotationDirty_ = true;
+bool Node::markPoseDirty(PoseChange change) {
+  worldDirty_ = inverseWorldDirty_ = true;
+  if (change == PoseChange::Turned) worldRotationDirty_ = true;
   poseStamp_ = nextPoseStamp();
-  for (Node* c : children_) c->markPoseDirty();
+  if (!poseHeld_) return false;
+  // A child that holds nothing is dirty already and its stamp, unread since it was given, differs
+  // from every one an observer kept: it and its subtree need no new marks.
+  bool childHeld = false;
+  for (Node* c : children_)
+    if (c->poseHeld_ && c->markPoseDirty(change)) childHeld = true;
+  poseHeld_ = !worldRotationDirty_ || childHeld;
+  return poseHeld_;
 }
 
-std::uint64_t Node::poseVersion() const { return poseStamp_; }
+void Node::holdPose() const {
+  for (const Node* n = this; n && !n->poseHeld_; n = n->parent_) n->poseHeld_ = true;
+}
+
+std::uint64_t Node::poseVersion() const {
+  holdPose();
+  return poseStamp_;
+}
 
 void Node::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markPoseDirty();
+  markPoseDirty(PoseChange::Moved);
 }
 void Node::setLocalRotation(Quat q) {
   localRotation_ = glm::normalize(q);
-  markPoseDirty();
+  markPoseDirty(PoseChange::Turned);
 }
 void Node::setLocalScale(Vec3 s) {
   localScale_ = s;
-  markPoseDirty();
+  markPoseDirty(PoseChange::Moved);
 }
 
 const Mat4& Node::localToWorld() const {
@@ -154,6 +170,7 @@ const Mat4& Node::localToWorld() const {
                  glm::scale(Mat4{1.0f}, localScale_);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
+    holdPose();
   }
   return world_;
 }
@@ -166,7 +183,23 @@ const Mat4& Node::worldToLocal() const {
   return inverseWorld_;
 }
 
-Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Node::position() const {
+  if (!worldDirty_) return Vec3(world_[3]);
+  // A dirty node's position needs no matrix of its own: the last column of translate * rotate *
+  // scale is the translation with -0 made +0, whatever the rotation and scale, while the position
+  // is finite and the rotation's parts are bounded (its matrix finite). The parent's matrix times
+  // that column, summed in the full product's order, is the full product's column to the bit. A
+  // piece the physics sync asks only for its place never builds its matrix.
+  const auto bounded = [](float v) { return std::abs(v) < 1e18f; };
+  const bool finite = std::isfinite(localPosition_.x) && std::isfinite(localPosition_.y) &&
+                      std::isfinite(localPosition_.z) && bounded(localRotation_.x) && bounded(localRotation_.y) &&
+                      bounded(localRotation_.z) && bounded(localRotation_.w);
+  if (!finite) return Vec3(localToWorld()[3]);
+  const Vec3 t = localPosition_ + Vec3(0.0f);
+  if (!parent_) return t;
+  const Mat4& p = parent_->localToWorld();
+  return Vec3(p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3] * 1.0f);
+}
 
 Quat Node::rotation() const {
   if (worldRotationDirty_) {
@@ -175,6 +208,7 @@ Quat Node::rotation() const {
     for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
     worldRotation_ = q;
     worldRotationDirty_ = false;
+    holdPose();
   }
   return worldRotation_;
 }

@@ -120,7 +120,14 @@ class Node final : public Object {
  private:
   friend class Scene;
   Node(Scene* scene, std::string name);
-  void markPoseDirty();
+  // What a change of local values does below: a new position or scale moves every world matrix
+  // but turns nothing, so the kept world rotations stay; a new rotation or parent turns too.
+  enum class PoseChange { Moved, Turned };
+  // Returns whether this node still holds a kept pose afterwards (a world rotation a move left).
+  bool markPoseDirty(PoseChange change);
+  // Notes that this node's world pose was computed or its pose version read, on it and every
+  // ancestor up to the first that already holds one.
+  void holdPose() const;
   void detachFromParent();
 
   Scene* scene_;
@@ -149,6 +156,11 @@ class Node final : public Object {
   mutable bool worldDirty_ = true;
   mutable bool inverseWorldDirty_ = true;
   mutable bool worldRotationDirty_ = true;
+  // Whether this node or one below it may hold a computed world value or a read pose version
+  // since the last marking that dropped it. Held nodes are closed upwards (a held node's parent is held), so a
+  // node that holds nothing has a subtree that is all dirty with unread stamps, and marking stops
+  // there: a piece's mesh nodes that nobody asks about cost nothing when the piece moves.
+  mutable bool poseHeld_ = false;
   std::uint64_t poseStamp_ = 0;
 };
 

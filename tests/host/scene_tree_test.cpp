@@ -1,6 +1,11 @@
 // Scene tree: handles, hierarchy, transforms, Euler order, look rotation, queries.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "host/component.h"
 #include "host/engine.h"
 #include "test_support.h"
@@ -68,6 +73,91 @@ TEST_F(SceneTree, ReparentKeepsWorldPoseOrLocalValues) {
   piece.setParent(nullptr, true);
   expectVec(piece.position(), {5, 1, 3});
   EXPECT_EQ(scene.roots().back(), &piece);
+}
+
+// A moved node re-marks only the nodes below it that hold a kept pose or a read pose version.
+// Whatever one thing was asked of the chain before a move, the leaf answers for the new pose after.
+TEST_F(SceneTree, KeptPosesFollowEveryMoveAboveThemWhateverWasReadBefore) {
+  enum class Read { Nothing, Position, Rotation, Inverse, Version, MiddleOnly };
+  for (const Read read : {Read::Nothing, Read::Position, Read::Rotation, Read::Inverse, Read::Version, Read::MiddleOnly}) {
+    SCOPED_TRACE(static_cast<int>(read));
+    auto& root = scene.createNode("Root");
+    auto& mid = scene.createNode("Mid", &root);
+    auto& leaf = scene.createNode("Leaf", &mid);
+    mid.setLocalPosition({0, 1, 0});
+    leaf.setLocalPosition({0, 0, 1});
+    // Odd moves only place the root, even ones turn it too: a kept world rotation outlives a move
+    // and must still fall to the next turn.
+    for (int move = 1; move <= 4; ++move) {
+      std::uint64_t version = 0;
+      switch (read) {
+        case Read::Nothing: break;
+        case Read::Position: (void)leaf.position(); break;
+        case Read::Rotation: (void)leaf.rotation(); break;
+        case Read::Inverse: (void)leaf.worldToLocal(); break;
+        case Read::Version: version = leaf.poseVersion(); break;
+        case Read::MiddleOnly: (void)mid.position(); break;
+      }
+      const float f = static_cast<float>(move);
+      const float degrees = 90.0f * static_cast<float>(move / 2);
+      root.setLocalPosition({f, 0, 0});
+      if (move % 2 == 0) root.setLocalEulerAngles({0, degrees, 0});
+      const host::Quat turn = host::eulerToQuat({0, degrees, 0});
+      const host::Vec3 expected = host::Vec3{f, 0, 0} + turn * host::Vec3{0, 1, 1};
+      switch (read) {
+        case Read::Rotation: expectVec(leaf.forward(), turn * host::kForward); break;
+        case Read::Inverse: expectVec(leaf.inverseTransformPoint(expected), {0, 0, 0}); break;
+        case Read::Version: EXPECT_NE(leaf.poseVersion(), version); break;
+        default: expectVec(leaf.position(), expected); break;
+      }
+    }
+    // Moved below a parent nobody has asked about, it still follows that parent.
+    auto& other = scene.createNode("Other");
+    (void)leaf.position();
+    leaf.setParent(&other, false);
+    const std::uint64_t placed = leaf.poseVersion();
+    other.setLocalPosition({0, 5, 0});
+    EXPECT_NE(leaf.poseVersion(), placed);
+    expectVec(leaf.position(), {0, 5, 1});
+    scene.destroy(root);
+    scene.destroy(other);
+    scene.flushDestroyed();
+  }
+}
+
+// A dirty node's position comes from its local position and its parent's matrix alone; it must be
+// the full product's last column to the bit (signed zeros, non-finite values) for every pose.
+TEST_F(SceneTree, PositionOfADirtyNodeIsTheFullMatrixColumnToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const host::Vec3 positions[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {1.5f, -0.0f, 2}, {-3, 0, -0.25f}, {inf, 1, 0}, {nan, 0, 0}};
+  const host::Quat rotations[] = {{1, 0, 0, 0}, {1, -0.0f, -0.0f, -0.0f}, host::eulerToQuat({0, 90, 0}),
+                                  host::eulerToQuat({0, 180, 0}), host::eulerToQuat({30, 45, 60}), {nan, 0, 0, 0}};
+  const host::Vec3 scales[] = {{1, 1, 1}, {0, 2, -0.0f}, {-1, 1, 1}, {nan, 1, 1}};
+  const auto bits = [](host::Vec3 v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+  };
+  for (const bool parented : {false, true}) {
+    auto& parent = scene.createNode("Parent");
+    parent.setLocalPosition({2, -0.0f, -1});
+    parent.setLocalEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, -0.0f, 1});
+    for (const host::Vec3& p : positions)
+      for (const host::Quat& q : rotations)
+        for (const host::Vec3& s : scales) {
+          auto& node = scene.createNode("Node", parented ? &parent : nullptr);
+          node.setLocalPosition(p);
+          node.setLocalRotation(q);
+          node.setLocalScale(s);
+          const host::Vec3 fromColumn = node.position();  // dirty: not from the kept matrix
+          EXPECT_EQ(bits(fromColumn), bits(host::Vec3(node.localToWorld()[3])))
+              << "parented " << parented << " position " << p.x << "," << p.y << "," << p.z << " rotation " << q.w
+              << "," << q.x << "," << q.y << "," << q.z << " scale " << s.x << "," << s.y << "," << s.z;
+          scene.destroy(node);
+        }
+    scene.destroy(parent);
+    scene.flushDestroyed();
+  }
 }
 
 TEST_F(SceneTree, EulerAnglesApplyZThenXThenY) {

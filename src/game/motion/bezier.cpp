@@ -34,12 +34,15 @@ host::Vec3 BezierPoint(std::span<const host::Vec3> points, float value) {
 }
 
 float BezierLength(std::span<const host::Vec3> points, std::int32_t accuracy) {
+  if (accuracy <= 0) return 0.0f;
   float length = 0.0f;
   const float steps = static_cast<float>(accuracy);
+  // Each step's end is the next step's start: the same parameter, so the same point to the bit.
+  host::Vec3 a = BezierPoint(points, 0.0f);
   for (std::int32_t i = 0; i < accuracy; ++i) {
-    const host::Vec3 a = BezierPoint(points, static_cast<float>(i) / steps);
     const host::Vec3 b = BezierPoint(points, static_cast<float>(i + 1) / steps);
     length = length + glm::distance(a, b);
+    a = b;
   }
   return length;
 }
