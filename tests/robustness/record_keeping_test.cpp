@@ -1,12 +1,13 @@
 // The real game keeps the player's record through what its surroundings do to it: a lock held by
 // another connection while it starts or as it ends, a second game on the same data folder, and the
-// display server going away under a windowed run.
+// display server going away under a windowed run, and the quick end of a run that finished.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,39 @@ TEST(RecordKeeping, SecondGameOnTheSameDataFolderIsRefused) {
   const auto thirdOutput = w.root.path() / "third.txt";
   const test::ProcessEnd third = test::runSushi(w.headless({"--frames", "10"}), thirdOutput);
   EXPECT_TRUE(third.exited && third.code == 0) << third.describe() << "\n" << test::readText(thirdOutput);
+}
+
+// A run that reaches its last frame ends at once, leaving its window, contexts, sound device and
+// driver to the system: it still saves what it earned, writes every line it logged, and ends with 0
+// (in a sanitizer build, only after the leak check of what the run itself allocated). Windowed with
+// sound on, where a presenting thread and a sound device are still open at the end, and offscreen.
+TEST(RecordKeeping, FinishedRunSavesItsProgressAndEndsWithZero) {
+  for (const bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed ? "windowed" : "offscreen");
+    std::optional<test::XvfbDisplay> display;
+    std::vector<std::string> environment;
+    if (windowed) {
+      display.emplace(540, 960);
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+      environment = {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"};
+    }
+    test::Workspace w;
+    const auto file = w.data / "prefs.sqlite3";
+    writeRecord(file);
+    const auto output = w.root.path() / "out.txt";
+    std::vector<std::string> args = {"--autoplay", "--log", "--frames", "150", "--dt", "0.1", "--set",
+                                     "GameSetting.Build.frameRate=0", "--data-dir", w.data.string()};
+    if (!windowed) args.push_back("--offscreen");
+    test::SushiProcess game(args, output, environment);
+    const test::ProcessEnd end = game.waitAtMost(120s);
+    const std::string text = test::readText(output);
+    EXPECT_TRUE(end.exited && end.code == 0) << end.describe() << "\n" << text;
+    // The save at the end is logged after the last placing that paid, and both reached the file.
+    const std::size_t lastPaid = text.rfind("GetMoney(");
+    ASSERT_NE(lastPaid, std::string::npos) << text;
+    EXPECT_NE(text.find("DataSave", lastPaid), std::string::npos) << text;
+    EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  }
 }
 
 // The X server ends under a windowed run that is playing: the game saves what it earned, says why

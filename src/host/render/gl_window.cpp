@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include "host/log.h"
+#include "host/process_exit.h"
 #include "host/render/frame_presenter.h"
 #include "host/render/gl.h"
 
@@ -94,6 +96,14 @@ bool presentsOnAThread(RunMode mode) {
 #endif
 }
 
+// The presenters of windows kept to the end of the process (host/process_exit.h), still running:
+// held here, never destroyed, so that a leak check sees them reachable. Their windows and contexts
+// are SDL's, reachable from its own lists.
+std::vector<std::unique_ptr<FramePresenter>>& presentersKeptToProcessEnd() {
+  static auto* kept = new std::vector<std::unique_ptr<FramePresenter>>;
+  return *kept;
+}
+
 }  // namespace
 
 GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height) {
@@ -102,7 +112,12 @@ GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height
   if (!presentsOnAThread(mode) || !openPresented(title, width, height)) openDirect(mode, title, width, height);
 }
 
-GlWindow::~GlWindow() { close(); }
+GlWindow::~GlWindow() {
+  if (systemResourcesKeptToProcessEnd())
+    keepToProcessEnd();
+  else
+    close();
+}
 
 void GlWindow::makeRenderContextCurrent() {
   SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, context_);
@@ -138,6 +153,15 @@ void GlWindow::openDirect(RunMode mode, const std::string& title, int width, int
                       (mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
   }
   SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlWindow::keepToProcessEnd() {
+  if (presenter_) {
+    presenter_->waitUntilShown();
+    presentersKeptToProcessEnd().push_back(std::move(presenter_));
+  }
+  // A swap can leave the last of its picture in the display connection's buffer; polling sends it.
+  SDL_PumpEvents();
 }
 
 void GlWindow::close() {

@@ -33,6 +33,8 @@ class GlWindow {
   // Opens a window of `width` x `height` window points (hidden for offscreen runs) and makes the
   // render context current. Throws WindowError, with nothing left open.
   GlWindow(RunMode mode, const std::string& title, int width, int height);
+  // Closes the window and its contexts, or, once the process is ending (host/process_exit.h),
+  // shows what was handed over and leaves them to the system.
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
@@ -48,6 +50,7 @@ class GlWindow {
  private:
   bool openPresented(const std::string& title, int width, int height);
   void openDirect(RunMode mode, const std::string& title, int width, int height);
+  void keepToProcessEnd();
   void close();
 
   SDL_Window* window_ = nullptr;
