@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
@@ -12,9 +13,6 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define SUSHI_LEAK_CHECKED 1
-#endif
-#if defined(SUSHI_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace host {
@@ -29,11 +27,14 @@ bool systemResourcesKeptToProcessEnd() { return g_kept; }
 void exitNow(int code) {
   std::fflush(nullptr);
 #if defined(SUSHI_LEAK_CHECKED)
-  // What _exit skips: the leak check a sanitizer build runs at exit. The kept windows stay
-  // reachable (gl_window.cpp holds them), so only what the run lost is reported.
-  __lsan_do_leak_check();
-#endif
+  // A sanitizer build ends through exit(), whose handlers run the leak check: called from here,
+  // with the driver's libraries and their thread-local blocks still in use, the checker's own
+  // thread faults while it reads those blocks. The kept windows stay reachable (gl_window.cpp
+  // holds them), so only what the run lost is reported.
+  std::exit(code);
+#else
   _exit(code);
+#endif
 }
 
 }  // namespace host
