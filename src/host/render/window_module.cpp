@@ -41,10 +41,11 @@ struct WindowModule::State {
   int framesOverTimeInARow = 0;
   bool presenterWanted = false;
 
-  // After a direct swap of a windowed run. Unpaced runs (no frame rate, or vertical sync, where the
-  // swap itself waits) want the presenter from their second frame on; paced ones once
-  // kFramesOverTime frames in a row (not a one-off hitch, a screen that got heavier) took longer
-  // than a frame's time. The first frame, which compiles the programs, does not count.
+  // After a direct swap of a windowed run. Runs not paced to a frame rate (unpaced, or paced by
+  // vertical sync, where the swap itself waits) want the presenter from their second frame on;
+  // those paced to a frame rate once kFramesOverTime frames in a row (not a one-off hitch: a
+  // screen that got heavier) took longer than a frame's time. The first frame, which compiles the
+  // programs, does not count.
   void noteDirectSwap(Engine& engine) {
     constexpr int kFramesOverTime = 3;
     ++framesSwappedDirectly;

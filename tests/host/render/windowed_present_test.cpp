@@ -99,12 +99,19 @@ class WindowedPresent : public ::testing::Test {
 // loaded machine it may switch too); unpaced, the presenting thread takes over from frame 2.
 const std::vector<std::string> kUnpaced = {"--set", "GameSetting.Build.frameRate=0"};
 
+// Frame 2 of an unpaced run is the first one the presenting thread shows: the one right after the
+// switch must reach the screen, not leave frame 1 (or nothing) there.
 TEST_F(WindowedPresent, TheWindowShowsTheLastFrameDrawn) {
-  for (const bool unpaced : {false, true}) {
-    SCOPED_TRACE(unpaced ? "unpaced" : "paced");
+  struct Case {
+    int frames;
+    bool unpaced;
+  };
+  for (const Case c : {Case{90, false}, Case{90, true}, Case{2, true}}) {
+    const bool unpaced = c.unpaced;
+    SCOPED_TRACE(std::to_string(c.frames) + (unpaced ? " frames unpaced" : " frames paced"));
     std::filesystem::remove_all(dir.path() / "data");
     const std::vector<std::string> pacing = unpaced ? kUnpaced : std::vector<std::string>{};
-    START_OR_SKIP(session, 90, pacing);
+    START_OR_SKIP(session, c.frames, pacing);
     session->run();
     if (unpaced) {
       EXPECT_TRUE(session->engine().findModule<host::WindowModule>()->framesTopDown());
