@@ -191,24 +191,30 @@ TEST(RecordKeeping, FinishedRunSavesItsProgressAndEndsWithZero) {
 
 // The X server ends under a windowed run that is playing: the game saves what it earned, says why
 // it stops and exits with 3, instead of Xlib's exit 1 with nothing saved.
+// Paced, the frames are swapped on the main thread; unpaced, the presenting thread's swap may be
+// the first to meet the loss.
 TEST(RecordKeeping, LostDisplaySavesTheRecordAndExitsWithThree) {
-  std::optional<test::XvfbDisplay> display(std::in_place, 540, 960);
-  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-  test::Workspace w;
-  const auto file = w.data / "prefs.sqlite3";
-  writeRecord(file);
-  const auto output = w.root.path() / "out.txt";
-  test::SushiProcess game({"--autoplay", "--log", "--mute", "--data-dir", w.data.string()}, output,
-                          {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"});
-  // Past a placing that paid, so the record in memory is ahead of the file.
-  ASSERT_TRUE(waitForText(output, "GetMoney(", 60s)) << test::readText(output);
-  display.reset();
-  const test::ProcessEnd end = game.waitAtMost(30s);
-  const std::string text = test::readText(output);
-  EXPECT_TRUE(end.exited && end.code == 3) << end.describe() << "\n" << text;
-  EXPECT_NE(text.find("the display went away"), std::string::npos) << text;
-  EXPECT_NE(text.find("saved the record"), std::string::npos) << text;
-  EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  for (const bool unpaced : {false, true}) {
+    SCOPED_TRACE(unpaced ? "unpaced" : "paced");
+    std::optional<test::XvfbDisplay> display(std::in_place, 540, 960);
+    ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    test::Workspace w;
+    const auto file = w.data / "prefs.sqlite3";
+    writeRecord(file);
+    const auto output = w.root.path() / "out.txt";
+    std::vector<std::string> args = {"--autoplay", "--log", "--mute", "--data-dir", w.data.string()};
+    if (unpaced) args.insert(args.end(), {"--set", "GameSetting.Build.frameRate=0"});
+    test::SushiProcess game(args, output, {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"});
+    // Past a placing that paid, so the record in memory is ahead of the file.
+    ASSERT_TRUE(waitForText(output, "GetMoney(", 60s)) << test::readText(output);
+    display.reset();
+    const test::ProcessEnd end = game.waitAtMost(30s);
+    const std::string text = test::readText(output);
+    EXPECT_TRUE(end.exited && end.code == 3) << end.describe() << "\n" << text;
+    EXPECT_NE(text.find("the display went away"), std::string::npos) << text;
+    EXPECT_NE(text.find("saved the record"), std::string::npos) << text;
+    EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  }
 }
 
 }  // namespace
