@@ -13,6 +13,7 @@
 #include "host/log.h"
 #include "host/physics/physics.h"
 #include "host/prefs_store.h"
+#include "host/process_exit.h"
 #include "host/pointer_script.h"
 #include "host/render/render_setup.h"
 #include "host/scene_loader.h"
@@ -95,16 +96,21 @@ int runMain(int argc, char** argv) {
                          "; close it first (two games on one folder would save over each other's progress)"});
       return static_cast<int>(ExitCode::DataFolderInUse);
     }
-    Session session(std::move(options));
-    session.run();
-    if (!session.engine().prefs().saveBeforeExit()) {
-      printRunError({ExitCode::RecordNotSaved, "the record could not be saved to " +
-                                                   session.engine().prefs().filePath().string() +
-                                                   " (see the error above); the progress of this run since the "
-                                                   "last save is lost"});
-      return static_cast<int>(ExitCode::RecordNotSaved);
+    ExitCode code = ExitCode::Ok;
+    {
+      Session session(std::move(options));
+      session.run();
+      if (!session.engine().prefs().saveBeforeExit()) {
+        printRunError({ExitCode::RecordNotSaved, "the record could not be saved to " +
+                                                     session.engine().prefs().filePath().string() +
+                                                     " (see the error above); the progress of this run since the "
+                                                     "last save is lost"});
+        code = ExitCode::RecordNotSaved;
+      }
+      // The run's own objects go now; the window, the device and the driver go with the process.
+      host::keepSystemResourcesToProcessEnd();
     }
-    return static_cast<int>(ExitCode::Ok);
+    host::exitNow(static_cast<int>(code));
   });
 }
 

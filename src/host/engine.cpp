@@ -47,11 +47,6 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return g_engine != nullptr; }
 
-void Engine::adoptOnThisThread() {
-  assert((!g_engine || g_engine == this) && "another engine is current on this thread");
-  g_engine = this;
-}
-
 FrameModule& Engine::addModule(std::unique_ptr<FrameModule> module) {
   modules_.push_back(std::move(module));
   return *modules_.back();

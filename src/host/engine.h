@@ -72,10 +72,6 @@ class Engine {
 
   static Engine& current();
   static bool exists();
-  // Makes this engine the current one of the calling thread as well, for a last-resort path only:
-  // a thread that must save and end the process while the engine's own thread is blocked on it
-  // (the display watch, when the presenting thread is the one that meets a lost display).
-  void adoptOnThisThread();
 
   const EngineConfig& config() const { return config_; }
   Scene& scene() { return scene_; }

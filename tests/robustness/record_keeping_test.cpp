@@ -1,12 +1,13 @@
 // The real game keeps the player's record through what its surroundings do to it: a lock held by
 // another connection while it starts or as it ends, a second game on the same data folder, and the
-// display server going away under a windowed run.
+// display server going away under a windowed run, and the quick end of a run that finished.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,26 +156,65 @@ TEST(RecordKeeping, SecondGameOnTheSameDataFolderIsRefused) {
   EXPECT_TRUE(third.exited && third.code == 0) << third.describe() << "\n" << test::readText(thirdOutput);
 }
 
+// A run that reaches its last frame ends at once, leaving its window, contexts, sound device and
+// driver to the system: it still saves what it earned, writes every line it logged, and ends with 0
+// (in a sanitizer build, only after the leak check of what the run itself allocated). Windowed with
+// sound on, where a presenting thread and a sound device are still open at the end, and offscreen.
+TEST(RecordKeeping, FinishedRunSavesItsProgressAndEndsWithZero) {
+  for (const bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed ? "windowed" : "offscreen");
+    std::optional<test::XvfbDisplay> display;
+    std::vector<std::string> environment;
+    if (windowed) {
+      display.emplace(540, 960);
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+      environment = {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"};
+    }
+    test::Workspace w;
+    const auto file = w.data / "prefs.sqlite3";
+    writeRecord(file);
+    const auto output = w.root.path() / "out.txt";
+    std::vector<std::string> args = {"--autoplay", "--log", "--frames", "150", "--dt", "0.1", "--set",
+                                     "GameSetting.Build.frameRate=0", "--data-dir", w.data.string()};
+    if (!windowed) args.push_back("--offscreen");
+    test::SushiProcess game(args, output, environment);
+    const test::ProcessEnd end = game.waitAtMost(120s);
+    const std::string text = test::readText(output);
+    EXPECT_TRUE(end.exited && end.code == 0) << end.describe() << "\n" << text;
+    // The save at the end is logged after the last placing that paid, and both reached the file.
+    const std::size_t lastPaid = text.rfind("GetMoney(");
+    ASSERT_NE(lastPaid, std::string::npos) << text;
+    EXPECT_NE(text.find("DataSave", lastPaid), std::string::npos) << text;
+    EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  }
+}
+
 // The X server ends under a windowed run that is playing: the game saves what it earned, says why
 // it stops and exits with 3, instead of Xlib's exit 1 with nothing saved.
+// Paced, the frames are swapped on the main thread; unpaced, the presenting thread's swap may be
+// the first to meet the loss.
 TEST(RecordKeeping, LostDisplaySavesTheRecordAndExitsWithThree) {
-  std::optional<test::XvfbDisplay> display(std::in_place, 540, 960);
-  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-  test::Workspace w;
-  const auto file = w.data / "prefs.sqlite3";
-  writeRecord(file);
-  const auto output = w.root.path() / "out.txt";
-  test::SushiProcess game({"--autoplay", "--log", "--mute", "--data-dir", w.data.string()}, output,
-                          {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"});
-  // Past a placing that paid, so the record in memory is ahead of the file.
-  ASSERT_TRUE(waitForText(output, "GetMoney(", 60s)) << test::readText(output);
-  display.reset();
-  const test::ProcessEnd end = game.waitAtMost(30s);
-  const std::string text = test::readText(output);
-  EXPECT_TRUE(end.exited && end.code == 3) << end.describe() << "\n" << text;
-  EXPECT_NE(text.find("the display went away"), std::string::npos) << text;
-  EXPECT_NE(text.find("saved the record"), std::string::npos) << text;
-  EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  for (const bool unpaced : {false, true}) {
+    SCOPED_TRACE(unpaced ? "unpaced" : "paced");
+    std::optional<test::XvfbDisplay> display(std::in_place, 540, 960);
+    ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    test::Workspace w;
+    const auto file = w.data / "prefs.sqlite3";
+    writeRecord(file);
+    const auto output = w.root.path() / "out.txt";
+    std::vector<std::string> args = {"--autoplay", "--log", "--mute", "--data-dir", w.data.string()};
+    if (unpaced) args.insert(args.end(), {"--set", "GameSetting.Build.frameRate=0"});
+    test::SushiProcess game(args, output, {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11"});
+    // Past a placing that paid, so the record in memory is ahead of the file.
+    ASSERT_TRUE(waitForText(output, "GetMoney(", 60s)) << test::readText(output);
+    display.reset();
+    const test::ProcessEnd end = game.waitAtMost(30s);
+    const std::string text = test::readText(output);
+    EXPECT_TRUE(end.exited && end.code == 3) << end.describe() << "\n" << text;
+    EXPECT_NE(text.find("the display went away"), std::string::npos) << text;
+    EXPECT_NE(text.find("saved the record"), std::string::npos) << text;
+    EXPECT_GT(std::stoi(readRecord(file).at("money")), 54321);
+  }
 }
 
 }  // namespace

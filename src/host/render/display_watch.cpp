@@ -28,14 +28,17 @@ Engine* g_engine = nullptr;
 std::thread::id g_mainThread;
 // Set by the first thread that starts ending the run, so the record is saved by one thread only.
 std::atomic<bool> g_ending{false};
+// Set by a thread other than the main one (the presenting thread's swap) that met the lost display
+// in Xlib: the main thread ends the run when it next looks (check, or a wait for that thread).
+std::atomic<bool> g_lostOffMainThread{false};
 #if defined(SDL_VIDEO_DRIVER_X11)
 XIOErrorHandler g_previousHandler = nullptr;
 #endif
 
+// On the main thread only: the game's objects and scene belong to the thread that runs the engine
+// (their tables are its own), and a save made from another thread found none of them and wrote a
+// fresh player's record over the real one.
 [[noreturn]] void endRun() {
-  // The presenting thread may be the one here, past its grace: the game's save code asks for the
-  // current engine, which is the main thread's alone until this thread adopts it.
-  g_engine->adoptOnThisThread();
   g_engine->notifyQuit();
   const bool saved = g_engine->prefs().saveBeforeExit();
   Log::error(saved ? "the display went away (its server ended); saved the record and quit"
@@ -53,14 +56,14 @@ XIOErrorHandler g_previousHandler = nullptr;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// How long a thread other than the main one (the presenting thread's swap) that met the lost
-// display leaves the main thread to end the run; past it, the main thread is waiting for that
-// very thread and touches no game state, so the save is made from here.
-constexpr auto kMainThreadGrace = std::chrono::seconds(1);
-
 // Xlib calls this when the connection fails and ends the process when it returns; it never does.
+// Another thread leaves the end to the main thread, which may be waiting for this very thread
+// (host/render/frame_presenter.h looks for the mark while it waits).
 extern "C" int onDisplayConnectionLost(Display*) {
-  if (std::this_thread::get_id() != g_mainThread) std::this_thread::sleep_for(kMainThreadGrace);
+  if (std::this_thread::get_id() != g_mainThread) {
+    g_lostOffMainThread = true;
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
   endRunOnce();
 }
 #endif
@@ -80,6 +83,7 @@ DisplayWatch::DisplayWatch(Engine& engine, SDL_Window* window) {
   g_engine = &engine;
   g_mainThread = std::this_thread::get_id();
   g_ending = false;
+  g_lostOffMainThread = false;
 #if defined(SDL_VIDEO_DRIVER_X11) || defined(SDL_VIDEO_DRIVER_WAYLAND)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -127,7 +131,11 @@ bool displayConnectionLost(int socket, wl_display* wayland) {
 }
 
 void DisplayWatch::check() {
-  if (socket_ >= 0 && displayConnectionLost(socket_, wayland_)) endRunOnce();
+  if (g_lostOffMainThread || (socket_ >= 0 && displayConnectionLost(socket_, wayland_))) endRunOnce();
+}
+
+void endRunIfDisplayLostOffMainThread() {
+  if (g_lostOffMainThread && g_engine) endRunOnce();
 }
 
 }  // namespace host

@@ -23,6 +23,10 @@ constexpr int kDisplayLostExitCode = 3;
 // display, libwayland has marked it failed. Looks without reading anything.
 bool displayConnectionLost(int socket, wl_display* wayland);
 
+// Main thread, while it waits for the presenting thread: ends the run as check() does when that
+// thread met the lost display (in Xlib's handler, from which it never returns).
+void endRunIfDisplayLostOffMainThread();
+
 class DisplayWatch {
  public:
   // Watches the display connection of `window` for `engine`'s run; one watch at a time.

@@ -1,6 +1,7 @@
 #include "host/render/frame_presenter.h"
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include "host/log.h"
+#include "host/render/display_watch.h"
 #include "host/render/gl.h"
 #include "host/render/gl_window.h"
 
@@ -107,6 +109,7 @@ struct FramePresenter::State {
   int wantedInterval = 0;
   bool stopping = false;
   bool started = false;
+  bool finished = false;  // the thread's loop has ended
   std::optional<std::string> startFailure;  // set once the thread has tried to make its context current
 
   int appliedInterval = -1;  // the presenting thread's own; -1: never set
@@ -120,7 +123,10 @@ struct FramePresenter::State {
       if (!current) startFailure = SDL_GetError();
     }
     changed.notify_all();
-    if (!current) return;
+    if (!current) {
+      finish();
+      return;
+    }
     GLuint readFramebuffer = 0;
     glGenFramebuffers(1, &readFramebuffer);
     primeCopy(readFramebuffer, topRowFirst);
@@ -152,6 +158,27 @@ struct FramePresenter::State {
     }
     glDeleteFramebuffers(1, &readFramebuffer);
     SDL_GL_MakeCurrent(window, nullptr);
+    finish();
+  }
+
+  void finish() {
+    {
+      std::lock_guard lock(mutex);
+      finished = true;
+    }
+    changed.notify_all();
+  }
+
+  // On the main thread, for the presenting thread. That thread may have met the lost display in
+  // Xlib, whose handler it never leaves: the run is then ended from here (display_watch.h).
+  template <class Done>
+  void waitForPresenter(std::unique_lock<std::mutex>& lock, Done done) {
+    constexpr auto kLostDisplayLook = std::chrono::milliseconds(20);
+    while (!changed.wait_for(lock, kLostDisplayLook, done)) {
+      lock.unlock();
+      endRunIfDisplayLostOffMainThread();
+      lock.lock();
+    }
   }
 
   // On the presenting thread, while the main thread loads the scene: a software renderer compiles
@@ -208,10 +235,11 @@ struct FramePresenter::State {
 
   void stop() {
     {
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
       stopping = true;
+      changed.notify_all();
+      waitForPresenter(lock, [&] { return finished; });
     }
-    changed.notify_all();
     if (thread.joinable()) thread.join();
   }
 };
@@ -232,7 +260,7 @@ FramePresenter::FramePresenter(SDL_Window* window, void* renderContext, SDL_Wind
 
   s.thread = std::thread([&s] { s.run(); });
   std::unique_lock lock(s.mutex);
-  s.changed.wait(lock, [&s] { return s.started; });
+  s.waitForPresenter(lock, [&s] { return s.started; });
   if (s.startFailure) {
     const std::string reason = *s.startFailure;
     lock.unlock();
@@ -261,7 +289,7 @@ void FramePresenter::beginFrame(int width, int height) {
   GLsync readDone = nullptr;
   {
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return s.shown >= frame - 1; });  // frame - 2, drawn here, is on the screen
+    s.waitForPresenter(lock, [&] { return s.shown >= frame - 1; });  // frame - 2, drawn here, is on the screen
     readDone = slot.readDone;
     slot.readDone = nullptr;
   }
@@ -279,7 +307,7 @@ void FramePresenter::present() {
   const std::size_t slotIndex = static_cast<std::size_t>(frame % 2);
   {
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return s.shown >= frame; });
+    s.waitForPresenter(lock, [&] { return s.shown >= frame; });
   }
   GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();  // a fence made in one context and waited for in another must be flushed by its maker
@@ -312,7 +340,7 @@ void FramePresenter::setSwapInterval(int interval) {
 void FramePresenter::waitUntilShown() {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
-  s.changed.wait(lock, [&s] { return s.shown == s.handedOver; });
+  s.waitForPresenter(lock, [&s] { return s.shown == s.handedOver; });
 }
 
 

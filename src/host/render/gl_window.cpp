@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include "host/log.h"
+#include "host/process_exit.h"
 #include "host/render/frame_presenter.h"
 #include "host/render/gl.h"
 
@@ -60,15 +62,14 @@ void startVideo(RunMode mode) {
 
 // No multisampling: on Mesa's software renderer 4x samples doubled the rasteriser's work for the
 // play screen (21.7 to 42.7 ms of CPU a frame over its threads) for smoother edges alone.
-// `depthBuffer` false: frames are drawn elsewhere (the presenter's framebuffers have their own).
-SDL_Window* openWindow(RunMode mode, const std::string& title, int width, int height, bool depthBuffer) {
+SDL_Window* openWindow(RunMode mode, const std::string& title, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       kGlContextKind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextKind.major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextKind.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthBuffer ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -76,9 +77,9 @@ SDL_Window* openWindow(RunMode mode, const std::string& title, int width, int he
   return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }
 
-// Where the render context of a windowed run is current while a presenting thread has the window:
-// a hidden window that is never drawn to (the frames go to the presenter's framebuffers). Opened
-// after the window, with the same attributes.
+// Where the render context of a windowed run is current once a presenting thread has the window:
+// a hidden window that is never drawn to (the frames go to the presenter's framebuffers), with the
+// window's attributes, so that the context made for the window can be current on it.
 SDL_Window* openRenderSurface() {
   return SDL_CreateWindow("render surface", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -94,42 +95,59 @@ bool presentsOnAThread(RunMode mode) {
 #endif
 }
 
-}  // namespace
-
-GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height) {
-  startVideo(mode);
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what an earlier window of the process left behind
-  if (!presentsOnAThread(mode) || !openPresented(title, width, height)) openDirect(mode, title, width, height);
+// The presenters of windows kept to the end of the process (host/process_exit.h), still running:
+// held here, never destroyed, so that a leak check sees them reachable. Their windows and contexts
+// are SDL's, reachable from its own lists.
+std::vector<std::unique_ptr<FramePresenter>>& presentersKeptToProcessEnd() {
+  static auto* kept = new std::vector<std::unique_ptr<FramePresenter>>;
+  return *kept;
 }
 
-GlWindow::~GlWindow() { close(); }
+}  // namespace
+
+GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height)
+    : mayPresentOnAThread_(presentsOnAThread(mode)) {
+  startVideo(mode);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what an earlier window of the process left behind
+  openDirect(mode, title, width, height);
+}
+
+GlWindow::~GlWindow() {
+  if (systemResourcesKeptToProcessEnd())
+    keepToProcessEnd();
+  else
+    close();
+}
 
 void GlWindow::makeRenderContextCurrent() {
   SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, context_);
 }
 
-// False, with an error line and nothing left open, when the driver will not make or bind the
-// second context.
-bool GlWindow::openPresented(const std::string& title, int width, int height) {
-  window_ = openWindow(RunMode::Windowed, title, width, height, false);
-  renderSurface_ = window_ ? openRenderSurface() : nullptr;
-  context_ = renderSurface_ ? SDL_GL_CreateContext(renderSurface_) : nullptr;
+bool GlWindow::startPresenting() {
+  if (presenter_) return true;
+  if (!mayPresentOnAThread_) return false;
+  mayPresentOnAThread_ = false;  // tried once: a driver that refused keeps refusing
+  renderSurface_ = openRenderSurface();
   std::string failure = SDL_GetError();
-  try {
-    if (context_) {
+  if (renderSurface_ && SDL_GL_MakeCurrent(renderSurface_, context_) == 0) {
+    try {
       presenter_ = std::make_unique<FramePresenter>(window_, context_, renderSurface_);
       return true;
+    } catch (const WindowError& e) {
+      failure = e.what();
     }
-  } catch (const WindowError& e) {
-    failure = e.what();
+  } else if (renderSurface_) {
+    failure = SDL_GetError();
   }
   Log::error("frames are shown from the main thread (" + failure + ")");
-  close();
+  SDL_GL_MakeCurrent(window_, context_);
+  if (renderSurface_) SDL_DestroyWindow(renderSurface_);
+  renderSurface_ = nullptr;
   return false;
 }
 
 void GlWindow::openDirect(RunMode mode, const std::string& title, int width, int height) {
-  window_ = openWindow(mode, title, width, height, true);
+  window_ = openWindow(mode, title, width, height);
   if (window_) context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     const std::string reason = SDL_GetError();
@@ -138,6 +156,15 @@ void GlWindow::openDirect(RunMode mode, const std::string& title, int width, int
                       (mode == RunMode::Offscreen ? "offscreen" : "window") + " context (" + reason + ")");
   }
   SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlWindow::keepToProcessEnd() {
+  if (presenter_) {
+    presenter_->waitUntilShown();
+    presentersKeptToProcessEnd().push_back(std::move(presenter_));
+  }
+  // A swap can leave the last of its picture in the display connection's buffer; polling sends it.
+  SDL_PumpEvents();
 }
 
 void GlWindow::close() {

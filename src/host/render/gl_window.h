@@ -1,11 +1,10 @@
 #pragma once
-// The SDL window and its OpenGL 3.3 (browser: ES 3.0) context, opened one of two ways:
-// - presented: windowed desktop runs draw into framebuffers of their own and a presenting thread
-//   (host/render/frame_presenter.h) has the window; the render context is current on a hidden
-//   window of its own. Where the driver will not make or bind that second context, it falls back to
-//   direct, with an error line.
-// - direct: the context is current on the window itself and frames are swapped on this thread
-//   (offscreen runs, the browser, the fallback above).
+// The SDL window and its OpenGL 3.3 (browser: ES 3.0) context. Frames are first swapped on the
+// calling thread, the context current on the window itself (every run starts so; offscreen runs
+// and the browser stay so). A windowed desktop run can then hand the window to a presenting thread
+// (host/render/frame_presenter.h): from then on its frames are drawn into framebuffers of their own
+// and the render context is current on a hidden window of its own. Where the driver will not make
+// or bind that second context, frames go on being swapped directly, with an error line.
 //
 // SDL's video and the GL library start with the first window of a process and stay to its end,
 // so one process renders either windowed or offscreen (a second kind is a WindowError).
@@ -33,26 +32,33 @@ class GlWindow {
   // Opens a window of `width` x `height` window points (hidden for offscreen runs) and makes the
   // render context current. Throws WindowError, with nothing left open.
   GlWindow(RunMode mode, const std::string& title, int width, int height);
+  // Closes the window and its contexts, or, once the process is ending (host/process_exit.h),
+  // shows what was handed over and leaves them to the system.
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
 
   SDL_Window* window() const { return window_; }
   void* context() const { return context_; }  // an SDL_GLContext
-  // Null when frames are swapped directly.
+  // Null while frames are swapped directly.
   FramePresenter* presenter() const { return presenter_.get(); }
+  // Between frames, with the render context current: hands the window to a presenting thread, for
+  // the frames from the next one on. True once one presents; false in runs that cannot have one
+  // (offscreen, the browser) and, after an error line, where the driver refused it (not retried).
+  bool startPresenting();
   // Makes the render context current again (on the hidden surface when presented), e.g. before
   // GL objects of the render context are released.
   void makeRenderContextCurrent();
 
  private:
-  bool openPresented(const std::string& title, int width, int height);
   void openDirect(RunMode mode, const std::string& title, int width, int height);
+  void keepToProcessEnd();
   void close();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;              // an SDL_GLContext
   SDL_Window* renderSurface_ = nullptr;  // presented: where the render context is current
+  bool mayPresentOnAThread_;
   std::unique_ptr<FramePresenter> presenter_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -30,6 +31,34 @@ struct WindowModule::State {
   FramePacer pacer;
   FrameReadBack lastFrame;          // with a screenshot file
   FramesInFlightLimit framesInFlight;  // offscreen runs
+
+  // A windowed run swaps its frames on this thread until they need the presenting thread: its
+  // second context, two frame-sized colour buffers and depth-stencil cost some 11 MiB and a
+  // tenth of the start-up, and a frame that makes its time gains nothing from it. It starts
+  // between two frames; the frame after is its first, so no frame is lost or shown twice.
+  std::chrono::steady_clock::time_point frameStart;  // of the frame being made, at its events
+  int framesSwappedDirectly = 0;
+  int framesOverTimeInARow = 0;
+  bool presenterWanted = false;
+
+  // After a direct swap of a windowed run. Runs not paced to a frame rate (unpaced, or paced by
+  // vertical sync, where the swap itself waits) want the presenter from their second frame on;
+  // those paced to a frame rate once kFramesOverTime frames in a row (not a one-off hitch: a
+  // screen that got heavier) took longer than a frame's time. The first frame, which compiles the
+  // programs, does not count.
+  void noteDirectSwap(Engine& engine) {
+    constexpr int kFramesOverTime = 3;
+    ++framesSwappedDirectly;
+    const int frameRate = engine.clock().targetFrameRate();
+    if (engine.clock().vSyncCount() > 0 || frameRate <= 0) {
+      presenterWanted = true;
+      return;
+    }
+    if (framesSwappedDirectly == 1) return;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    framesOverTimeInARow = took > 1.0 / frameRate ? framesOverTimeInARow + 1 : 0;
+    if (framesOverTimeInARow >= kFramesOverTime) presenterWanted = true;
+  }
 
   // Vertical sync first; a frame-rate target only counts without it, as on the phones.
   void applyVSync(Engine& engine) {
@@ -71,6 +100,7 @@ WindowModule::~WindowModule() {
 
 void WindowModule::pollEvents(Engine& engine) {
   State& s = *state_;
+  s.frameStart = std::chrono::steady_clock::now();
   if (s.displayWatch) s.displayWatch->check();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -81,6 +111,7 @@ void WindowModule::pollEvents(Engine& engine) {
 
 void WindowModule::prepareRender(Engine& engine) {
   State& s = *state_;
+  if (std::exchange(s.presenterWanted, false)) s.gl->startPresenting();
   if (FramePresenter* presenter = s.gl->presenter())
     presenter->beginFrame(engine.app().screenWidth(), engine.app().screenHeight());
 }
@@ -97,6 +128,7 @@ void WindowModule::present(Engine& engine) {
   } else {
     SDL_GL_SwapWindow(s.gl->window());
     if (s.config.mode == RunMode::Offscreen) s.framesInFlight.afterSwap();
+    if (paced) s.noteDirectSwap(engine);
   }
   if (paced) s.waitForFrameTime(engine);
 }

@@ -6,10 +6,11 @@
 // paces windowed runs to the clock's vertical sync count or target frame rate; offscreen runs
 // have no display to pace to and go as fast as they can.
 //
-// The window and its context are host/render/gl_window.h's: windowed desktop runs draw each frame
-// into a framebuffer of their own, bound in step 8, and a presenting thread shows it, so that
-// showing one frame overlaps drawing the next. Where a second context cannot be made, and in the
-// browser, frames are swapped in step 9 directly.
+// The window and its context are host/render/gl_window.h's. Frames are swapped in step 9 directly
+// until a windowed desktop run's frames need more (they are unpaced, or keep taking longer than
+// their time): from the next frame on, each is drawn into a framebuffer of its own, bound in step
+// 8, and a presenting thread shows it, so that showing one frame overlaps drawing the next. Where a
+// second context cannot be made, and in the browser, frames stay swapped directly.
 //
 // Offscreen runs use SDL's "offscreen" video driver: EGL with Mesa's software renderer, no display.
 // With a screenshot file set, every presented frame is read back before the swap and the last one
@@ -44,7 +45,8 @@ class WindowModule final : public FrameModule {
   ~WindowModule() override;
 
   void pollEvents(Engine& engine) override;
-  // With a presenting thread: binds the framebuffer the frame is drawn into.
+  // Starts the presenting thread when the frames before asked for it; with one, binds the
+  // framebuffer the frame is drawn into.
   void prepareRender(Engine& engine) override;
   void present(Engine& engine) override;
   // Writes the screenshot, if one was asked for.
@@ -55,8 +57,8 @@ class WindowModule final : public FrameModule {
   void waitUntilShown();
 
   // The frame is stored top row first, the other way round from GL's own order (with a presenting
-  // thread, whose copy into the window is then one of memory; see frame_presenter.h). The same for
-  // the whole run.
+  // thread, whose copy into the window is then one of memory; see frame_presenter.h): false until
+  // that thread starts, true from its first frame on.
   bool framesTopDown() const;
   // For the debug GUI's SDL and OpenGL backends.
   SDL_Window* sdlWindow() const;

@@ -49,7 +49,7 @@ void turnUpsideDown(ImDrawData& data) {
 // from one frame or run to the next: what the hooks ask for in a frame is what shows.
 class DebugGuiModule::ImGuiBackend {
  public:
-  ImGuiBackend(WindowModule& window, const std::filesystem::path& fontFile) : upsideDown_(window.framesTopDown()) {
+  ImGuiBackend(WindowModule& window, const std::filesystem::path& fontFile) : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -86,7 +86,7 @@ class DebugGuiModule::ImGuiBackend {
   void endFrame() {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
-    if (!upsideDown_) {
+    if (!window_.framesTopDown()) {  // it changes once a presenting thread takes the window
       ImGui_ImplOpenGL3_RenderDrawData(data);
       return;
     }
@@ -116,7 +116,7 @@ class DebugGuiModule::ImGuiBackend {
   }
 
  private:
-  bool upsideDown_;
+  WindowModule& window_;
   ImFont* font_ = nullptr;
   ImVec2 pointsPerPixel_{1, 1};
 };

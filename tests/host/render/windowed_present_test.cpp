@@ -1,7 +1,8 @@
-// Windowed runs draw into framebuffers of their own and show them from a presenting thread: what
-// the X server shows must be exactly the frame the game drew last (its screenshot is read back
-// from the drawn framebuffer), at the start and after the window changed size. The frames are
-// stored top row first, which every pass must honour, the debug GUI's backend included.
+// Windowed runs swap their first frames directly and, once frames need it (here: unpaced), draw
+// into framebuffers of their own shown from a presenting thread: what the X server shows must be
+// exactly the frame the game drew last (its screenshot is read back from the drawn frame), before
+// and after that switch and after the window changed size. Presented frames are stored top row
+// first, which every pass must honour, the debug GUI's backend included.
 
 #include <gtest/gtest.h>
 
@@ -94,26 +95,52 @@ class WindowedPresent : public ::testing::Test {
   auto session = start(frames, ##__VA_ARGS__);                                                \
   if (!session) GTEST_SKIP() << "needs a process of its own (this one already rendered offscreen)"
 
+// Paced at the game's frame rate, the start screen makes its time and is swapped directly (on a
+// loaded machine it may switch too); unpaced, the presenting thread takes over from frame 2.
+const std::vector<std::string> kUnpaced = {"--set", "GameSetting.Build.frameRate=0"};
+
+// Frame 2 of an unpaced run is the first one the presenting thread shows: the one right after the
+// switch must reach the screen, not leave frame 1 (or nothing) there.
 TEST_F(WindowedPresent, TheWindowShowsTheLastFrameDrawn) {
-  START_OR_SKIP(session, 90);
-  session->run();
-  expectTheScreenShowsTheScreenshot(std::move(session), 540, 960);
+  struct Case {
+    int frames;
+    bool unpaced;
+  };
+  for (const Case c : {Case{90, false}, Case{90, true}, Case{2, true}}) {
+    const bool unpaced = c.unpaced;
+    SCOPED_TRACE(std::to_string(c.frames) + (unpaced ? " frames unpaced" : " frames paced"));
+    std::filesystem::remove_all(dir.path() / "data");
+    const std::vector<std::string> pacing = unpaced ? kUnpaced : std::vector<std::string>{};
+    START_OR_SKIP(session, c.frames, pacing);
+    session->run();
+    if (unpaced) {
+      EXPECT_TRUE(session->engine().findModule<host::WindowModule>()->framesTopDown());
+    }
+    expectTheScreenShowsTheScreenshot(std::move(session), 540, 960);
+  }
 }
 
+// Resized before and after the presenting thread took over (frame 2 unpaced).
 TEST_F(WindowedPresent, AResizedWindowShowsFramesOfItsNewSize) {
-  START_OR_SKIP(session, 90);
-  session->engine().run(45);
-  SDL_SetWindowSize(session->engine().findModule<host::WindowModule>()->sdlWindow(), 360, 640);
-  session->run();  // on to frame 90, the last ones drawn at the new size
-  EXPECT_EQ(session->engine().app().screenWidth(), 360);
-  expectTheScreenShowsTheScreenshot(std::move(session), 360, 640);
+  for (const int resizeAt : {1, 45}) {
+    SCOPED_TRACE("resized after frame " + std::to_string(resizeAt));
+    std::filesystem::remove_all(dir.path() / "data");
+    START_OR_SKIP(session, 90, kUnpaced);
+    session->engine().run(resizeAt);
+    SDL_SetWindowSize(session->engine().findModule<host::WindowModule>()->sdlWindow(), 360, 640);
+    session->run();  // on to frame 90, the last ones drawn at the new size
+    EXPECT_EQ(session->engine().app().screenWidth(), 360);
+    expectTheScreenShowsTheScreenshot(std::move(session), 360, 640);
+  }
 }
 
 // The settings overlay is a translucent black box at the top left: on the screen it darkens the
-// top of the start screen, not the bottom, where a frame stored the wrong way round would show it.
+// top of the start screen, not the bottom, where a frame stored the wrong way round would show it
+// (the debug GUI's backend finds the row order after the presenting thread took over).
 TEST_F(WindowedPresent, TheDebugOverlayShowsAtTheTop) {
   const auto startScreen = [this](std::vector<std::string> extra) {
     std::filesystem::remove_all(dir.path() / "data");  // both runs on a fresh record
+    extra.insert(extra.end(), kUnpaced.begin(), kUnpaced.end());  // the last frames presented
     auto session = start(3, std::move(extra));
     if (!session) return test::Screenshot{};
     session->run();
