@@ -24,25 +24,33 @@ std::filesystem::path defaultAssetRoot() {
 Resources::Resources(Scene& scene, std::filesystem::path root, std::shared_ptr<ParsedFileCache> parsedFiles)
     : scene_(scene), root_(std::move(root)), parsedFiles_(std::move(parsedFiles)) {}
 
+std::string Resources::templateText(const std::string& path, const std::string& requestedFrom) const {
+  const std::filesystem::path real = templatePath(path);
+  try {
+    return readRegularFile(real, kMaxSceneFileBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::Missing)
+      throw SceneDataError(requestedFrom.empty() ? templateFile(path) : requestedFrom, "",
+                           "missing template \"" + path + "\" (no file " + real.string() + ")");
+    throw SceneDataError(templateFile(path), "",
+                         "template \"" + path + "\" cannot be read from " + real.string() + ": " + e.what());
+  }
+}
+
 const nlohmann::json& Resources::templateData(const std::string& path, const std::string& requestedFrom) {
   if (auto it = templateData_.find(path); it != templateData_.end()) return *it->second;
-  const std::string file = templateFile(path);
-  const std::filesystem::path real = root_ / (path + ".json");
-  const auto load = [&] {
-    std::string text;
-    try {
-      text = readRegularFile(real, kMaxSceneFileBytes);
-    } catch (const FileReadError& e) {
-      if (e.kind() == FileReadError::Kind::Missing)
-        throw SceneDataError(requestedFrom.empty() ? file : requestedFrom, "",
-                             "missing template \"" + path + "\" (no file " + real.string() + ")");
-      throw SceneDataError(file, "", "template \"" + path + "\" cannot be read from " + real.string() + ": " + e.what());
-    }
-    return parseJsonText(text, file);
-  };
-  std::shared_ptr<const nlohmann::json> data =
-      parsedFiles_ ? parsedFiles_->get(real, load) : std::make_shared<const nlohmann::json>(load());
+  const auto load = [&] { return parseJsonText(templateText(path, requestedFrom), templateFile(path)); };
+  std::shared_ptr<const nlohmann::json> data = parsedFiles_ ? parsedFiles_->get(templatePath(path), load)
+                                                            : std::make_shared<const nlohmann::json>(load());
   return *templateData_.emplace(path, std::move(data)).first->second;
+}
+
+void Resources::checkTemplate(const std::string& path, const std::string& requestedFrom) {
+  // An engine that shares parsed files with later ones (a balance worker's) keeps the parse for them.
+  if (parsedFiles_ || templateData_.contains(path))
+    templateData(path, requestedFrom);
+  else
+    checkJsonText(templateText(path, requestedFrom), templateFile(path));
 }
 
 Node& Resources::loadTemplate(const std::string& path) {

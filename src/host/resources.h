@@ -41,6 +41,9 @@ class Resources {
   Node& instantiate(const std::string& path, Node* parent = nullptr);
   // The parsed data of a template (for nested templates in scene files).
   const nlohmann::json& templateData(const std::string& path, const std::string& requestedFrom = {});
+  // Throws what templateData would for a missing, unreadable or broken template, without keeping
+  // its parse: for templates checked at the start and maybe never used (a level not reached).
+  void checkTemplate(const std::string& path, const std::string& requestedFrom = {});
 
   // nullptr, with one error line for the run, when the sprite is missing, not a regular file
   // within kMaxSpriteFileBytes, or not a readable PNG.
@@ -50,6 +53,10 @@ class Resources {
   std::optional<std::string> loadText(const std::string& path);
 
  private:
+  std::filesystem::path templatePath(const std::string& path) const { return root_ / (path + ".json"); }
+  // The template's text; throws SceneDataError, naming `requestedFrom` for a missing file.
+  std::string templateText(const std::string& path, const std::string& requestedFrom) const;
+
   Scene& scene_;
   std::filesystem::path root_;
   std::shared_ptr<ParsedFileCache> parsedFiles_;

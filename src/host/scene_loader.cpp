@@ -455,12 +455,37 @@ std::vector<Node*> SceneLoader::buildScene(const json& scene, const std::string&
   return roots;
 }
 
-json parseJsonText(const std::string& text, const std::string& file) {
+namespace {
+
+// A SAX handler that keeps nothing: a syntax check at the parser's own speed, without building the
+// document. Its errors reach the caller as the document parser's would.
+struct SyntaxOnly {
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(json::number_integer_t) { return true; }
+  bool number_unsigned(json::number_unsigned_t) { return true; }
+  bool number_float(json::number_float_t, const json::string_t&) { return true; }
+  bool string(json::string_t&) { return true; }
+  bool binary(json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return true; }
+  bool key(json::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return true; }
+  bool end_array() { return true; }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
+  }
+};
+
+// Runs `parse` on `text`, turning the parser's errors into SceneDataErrors with the line and column.
+template <class Parse>
+auto parsingJsonText(const std::string& text, const std::string& file, Parse parse) {
   if (const auto at = tooDeepAt(text))
     throw SceneDataError(file, lineAndColumn(text, *at),
                          "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
   try {
-    return json::parse(text);
+    return parse();
   } catch (const json::parse_error& e) {
     // The byte count points just past the character that broke the syntax.
     std::string what = e.what();
@@ -472,6 +497,19 @@ json parseJsonText(const std::string& text, const std::string& file) {
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     throw SceneDataError(file, "", what);
   }
+}
+
+}  // namespace
+
+json parseJsonText(const std::string& text, const std::string& file) {
+  return parsingJsonText(text, file, [&] { return json::parse(text); });
+}
+
+void checkJsonText(const std::string& text, const std::string& file) {
+  parsingJsonText(text, file, [&] {
+    SyntaxOnly check;
+    json::sax_parse(text, &check);
+  });
 }
 
 }  // namespace host

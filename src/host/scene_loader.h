@@ -86,5 +86,7 @@ inline constexpr int kMaxJsonDepth = 512;
 // Parses JSON text; a syntax error or nesting past kMaxJsonDepth becomes a SceneDataError with the
 // line and column.
 nlohmann::json parseJsonText(const std::string& text, const std::string& file);
+// The same checks and errors as parseJsonText, keeping nothing: for files read again when used.
+void checkJsonText(const std::string& text, const std::string& file);
 
 }  // namespace host

@@ -159,8 +159,10 @@ void MasterData::describeFields(host::FieldVisitor& v) {
 
 void MasterData::onCreate() {
   host::Resources& resources = host::Engine::current().resources();
+  // Every stage is checked now, so that a broken one fails at the start and not when its level
+  // comes; each is parsed again when played.
   for (std::int32_t stage = 1; stage <= fields_.stageNum; ++stage)
-    resources.templateData("Stage/Stage" + std::to_string(stage), "MasterData.stageNum");
+    resources.checkTemplate("Stage/Stage" + std::to_string(stage), "MasterData.stageNum");
   Setting = fields_;
 }
 

@@ -275,6 +275,17 @@ TEST_F(MasterDataTest, TheScenesFieldsBecomeTheRunsTuningAndEveryStageTheyNameMu
   } catch (const host::SceneDataError& e) {
     EXPECT_NE(std::string(e.what()).find("Stage/Stage3"), std::string::npos) << e.what();
   }
+
+  // A stage that is not played yet is checked at the start all the same, with its error's place.
+  assets.write("Stage/Stage2.json", "{\n  \"name\": \"Stage\",,\n}");
+  restart();
+  try {
+    engine->loadScene("Main");
+    ADD_FAILURE() << "stage 2 is broken";
+  } catch (const host::SceneDataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage/Stage2.json: line 2, column 19"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("syntax error"), std::string::npos) << e.what();
+  }
 }
 
 TEST(TuningOverrides, EveryValueIsCheckedBeforeARunStarts) {
