@@ -4,7 +4,7 @@
 //
 // An input may bring templates of its own, {"templates": {"Fuzz/A": {node}, ...}, "nodes": [...]},
 // looked up before the asset folder's, so that templates placing one another (and themselves) are
-// reached. fuzz/run raises the input size for this target: nesting deep enough to matter does not
+// reached. On the way it checks that the quick syntax check never passes a text the parser rejects. fuzz/run raises the input size for this target: nesting deep enough to matter does not
 // fit in libFuzzer's default 4 KiB.
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 
 #include "game/component_types.h"
 #include "host/engine.h"
+#include "host/json_quick_check.h"
 #include "host/log.h"
 #include "host/scene_data_error.h"
 #include "host/scene_loader.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::Engine& e = engine();
   host::Scene& scene = e.scene();
   const std::string text(reinterpret_cast<const char*>(data), size);
+  if (host::passesQuickJsonCheck(text, host::kMaxJsonDepth) && !nlohmann::json::accept(text)) __builtin_trap();
   try {
     nlohmann::json parsed = host::parseJsonText(text, "fuzz.json");
     nlohmann::json templates = nlohmann::json::object();

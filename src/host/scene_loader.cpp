@@ -12,6 +12,7 @@
 #include "host/component.h"
 #include "host/component_registry.h"
 #include "host/field_visitor.h"
+#include "host/json_quick_check.h"
 #include "host/scene.h"
 #include "host/scene_data_error.h"
 
@@ -506,6 +507,7 @@ json parseJsonText(const std::string& text, const std::string& file) {
 }
 
 void checkJsonText(const std::string& text, const std::string& file) {
+  if (passesQuickJsonCheck(text, kMaxJsonDepth)) return;
   parsingJsonText(text, file, [&] {
     SyntaxOnly check;
     json::sax_parse(text, &check);
