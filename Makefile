@@ -11,10 +11,13 @@ WEB_PORT ?= 8080
 deps:
 	@scripts/install-deps
 
-# Bullet from Debian's source, static and at -O3 (scripts/build-bullet; about a minute, once).
+# Bullet from Debian's source, static and at -O3 (scripts/build-bullet; about a minute, once), and
+# SDL_mixer from Debian's source with only the game's decoders (scripts/build-sdl-mixer; seconds).
 build: deps
 	@scripts/build-bullet build/bullet $(JOBS)
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSUSHI_WERROR=ON -DSUSHI_BULLET_PREFIX=$(CURDIR)/build/bullet >/dev/null
+	@scripts/build-sdl-mixer build/sdl-mixer $(JOBS)
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSUSHI_WERROR=ON -DSUSHI_BULLET_PREFIX=$(CURDIR)/build/bullet \
+		-DSUSHI_MIXER_PREFIX=$(CURDIR)/build/sdl-mixer >/dev/null
 	@cmake --build build -j $(JOBS)
 
 build-asan: deps

@@ -31,5 +31,18 @@ if(SUSHI_BULLET_PREFIX)
 else()
   pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 endif()
+# SDL_mixer, loaded by the game with the sound device: the WAV-and-Vorbis-only library
+# scripts/build-sdl-mixer makes from Debian's source when SUSHI_MIXER_PREFIX names it (`make build`
+# does), else Debian's libSDL2_mixer (the sanitizer and fuzz builds, a packager's plain build).
+set(SUSHI_MIXER_PREFIX "" CACHE PATH "where scripts/build-sdl-mixer put SDL_mixer (empty: Debian's libsdl2-mixer)")
+if(SUSHI_MIXER_PREFIX)
+  set(SUSHI_MIXER_LIBRARY "${SUSHI_MIXER_PREFIX}/lib/libSDL2_mixer-2.0.so.0")
+  if(NOT EXISTS "${SUSHI_MIXER_LIBRARY}" OR NOT EXISTS "${SUSHI_MIXER_PREFIX}/include/SDL2/SDL_mixer.h")
+    message(FATAL_ERROR "no SDL_mixer in ${SUSHI_MIXER_PREFIX}: run scripts/build-sdl-mixer (make build does)")
+  endif()
+  set(SUSHI_MIXER_INCLUDE "${SUSHI_MIXER_PREFIX}/include/SDL2")
+else()
+  get_target_property(SUSHI_MIXER_INCLUDE SDL2_mixer::SDL2_mixer INTERFACE_INCLUDE_DIRECTORIES)
+endif()
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(SUSHI_STB_INCLUDE /usr/include/stb)

@@ -19,14 +19,33 @@ MixerLibrary linkedLibrary() {
 
 #else
 
-// SDL_mixer 2's name on Linux; its ABI is that of the headers the game compiles against.
-constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
+// The library whose headers the game compiles against (its ABI): the build's own, WAV and Vorbis
+// only, at SUSHI_MIXER_LIBRARY from the executable's folder when the build made one, else SDL_mixer
+// 2's name on Linux, found where the system keeps its libraries. Empty, with the reason in `error`,
+// when the executable's folder is unknown (a relative path would load from the working folder).
+std::string libraryPath(std::string& error) {
+#if defined(SUSHI_MIXER_LIBRARY)
+  char* folder = SDL_GetBasePath();  // ends in '/'
+  if (!folder) {
+    error = std::string("cannot find the executable's folder for " SUSHI_MIXER_LIBRARY " (") + SDL_GetError() + ")";
+    return {};
+  }
+  std::string path = std::string(folder) + SUSHI_MIXER_LIBRARY;
+  SDL_free(folder);
+  return path;
+#else
+  static_cast<void>(error);
+  return "libSDL2_mixer-2.0.so.0";
+#endif
+}
 
 // Kept to the end of the process, like the device it plays on.
 bool loadLibrary(MixerLibrary& table, std::string& error) {
-  void* library = SDL_LoadObject(kLibraryName);
+  const std::string path = libraryPath(error);
+  if (path.empty()) return false;
+  void* library = SDL_LoadObject(path.c_str());
   if (!library) {
-    error = std::string("cannot load ") + kLibraryName + " (" + SDL_GetError() + ")";
+    error = "cannot load " + path + " (" + SDL_GetError() + ")";
     return false;
   }
   bool complete = true;
@@ -34,7 +53,7 @@ bool loadLibrary(MixerLibrary& table, std::string& error) {
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
     if (!function && complete) {
       complete = false;
-      error = std::string(kLibraryName) + " has no " + name;
+      error = path + " has no " + name;
     }
   };
   resolve(table.openAudio, "Mix_OpenAudio");

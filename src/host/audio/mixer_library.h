@@ -1,9 +1,10 @@
 #pragma once
 // The SDL_mixer functions the mixer backend calls, reached through a table. On the desktop the
-// library is loaded the first time a sound device opens, on the thread that opens it: SDL_mixer
-// brings sixteen libraries of its decoders with it (linked, about 10 ms of every process's
-// start-up, headless runs included), none of which the first frame needs. The browser build links
-// it and fills the table with the linked functions.
+// library is loaded the first time a sound device opens, on the thread that opens it: none of it
+// is on the first frame's path. `make build` makes its own copy with only the decoders the game
+// plays (scripts/build-sdl-mixer); Debian's brings fifteen more libraries of other decoders with it
+// (a few MiB and milliseconds of the sound thread). The browser build links it and fills the table
+// with the linked functions.
 
 #include <string>
 
