@@ -2,7 +2,7 @@
 // The SDL_mixer functions the mixer backend calls, reached through a table. On the desktop the
 // library is loaded the first time a sound device opens, on the thread that opens it: none of it
 // is on the first frame's path. `make build` makes its own copy with only the decoders the game
-// plays (scripts/build-sdl-mixer); Debian's brings fifteen more libraries of other decoders with it
+// plays (scripts/build-sdl-mixer); Debian's brings fourteen more libraries of other decoders with it
 // (a few MiB and milliseconds of the sound thread). The browser build links it and fills the table
 // with the linked functions.
 
