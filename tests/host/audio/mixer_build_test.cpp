@@ -17,6 +17,8 @@
 
 namespace {
 
+#if defined(SUSHI_BUILT_MIXER)  // a build that compares its own SDL_mixer with Debian's
+
 namespace fs = std::filesystem;
 
 using Decoded = std::map<std::string, std::vector<Uint8>>;  // by file name
@@ -80,6 +82,8 @@ std::string differences(const char* debiansPath, const char* oursPath) {
   }
   return found;
 }
+
+#endif
 
 TEST(MixerBuild, DecodesEverySoundAsDebiansLibraryDoes) {
 #if !defined(SUSHI_BUILT_MIXER)
