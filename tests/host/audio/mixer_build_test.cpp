@@ -25,18 +25,13 @@ using Decoded = std::map<std::string, std::vector<Uint8>>;  // by file name
 
 // Every WAV file under assets/Sound, loaded as the game loads an effect, on a device opened in the
 // game's format on SDL's dummy driver; what went wrong in `error`.
-Decoded decodeSounds(const char* path, std::string& error) {
-  void* library = SDL_LoadObject(path);
-  if (!library) {
-    error = SDL_GetError();
-    return {};
-  }
+Decoded decodeSounds(void* library, std::string& error) {
   const auto openAudio = reinterpret_cast<decltype(&Mix_OpenAudio)>(SDL_LoadFunction(library, "Mix_OpenAudio"));
   const auto closeAudio = reinterpret_cast<decltype(&Mix_CloseAudio)>(SDL_LoadFunction(library, "Mix_CloseAudio"));
   const auto loadWav = reinterpret_cast<decltype(&Mix_LoadWAV_RW)>(SDL_LoadFunction(library, "Mix_LoadWAV_RW"));
   const auto freeChunk = reinterpret_cast<decltype(&Mix_FreeChunk)>(SDL_LoadFunction(library, "Mix_FreeChunk"));
   if (!openAudio || !closeAudio || !loadWav || !freeChunk) {
-    error = std::string(path) + ": " + SDL_GetError();
+    error = SDL_GetError();
     return {};
   }
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -65,18 +60,24 @@ Decoded decodeSounds(const char* path, std::string& error) {
 // loaded by their paths (by its soname alone Debian's would be whichever library of that soname
 // the process holds) and stay loaded, so the two are two libraries.
 std::string differences(const char* debiansPath, const char* oursPath) {
+  void* debians = SDL_LoadObject(debiansPath);
+  void* ours = SDL_LoadObject(oursPath);
+  if (!debians || !ours) return SDL_GetError();
+  if (SDL_LoadFunction(debians, "Mix_LoadWAV_RW") == SDL_LoadFunction(ours, "Mix_LoadWAV_RW")) {
+    return "both paths reached one library";
+  }
   std::string error;
-  const Decoded expected = decodeSounds(debiansPath, error);
-  const Decoded actual = decodeSounds(oursPath, error);
+  const Decoded expected = decodeSounds(debians, error);
+  const Decoded actual = decodeSounds(ours, error);
   if (!error.empty()) return error;
   if (expected.size() < 10) return std::to_string(expected.size()) + " sounds decoded, the game has more";
   std::string found;
   for (const auto& [name, bytes] : expected) {
-    const auto ours = actual.find(name);
-    if (ours == actual.end()) {
+    const auto decoded = actual.find(name);
+    if (decoded == actual.end()) {
       found += name + ": not decoded by ours\n";
-    } else if (bytes.empty() || ours->second != bytes) {
-      found += name + ": " + std::to_string(ours->second.size()) + " bytes against " + std::to_string(bytes.size()) +
+    } else if (bytes.empty() || decoded->second != bytes) {
+      found += name + ": " + std::to_string(decoded->second.size()) + " bytes against " + std::to_string(bytes.size()) +
                (bytes.empty() ? "\n" : ", different\n");
     }
   }
