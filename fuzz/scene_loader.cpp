@@ -4,7 +4,8 @@
 //
 // An input may bring templates of its own, {"templates": {"Fuzz/A": {node}, ...}, "nodes": [...]},
 // looked up before the asset folder's, so that templates placing one another (and themselves) are
-// reached. On the way it checks that the quick syntax check never passes a text the parser rejects. fuzz/run raises the input size for this target: nesting deep enough to matter does not
+// reached. On the way it checks that the quick syntax check never passes a text the parser
+// rejects. fuzz/run raises the input size for this target: nesting deep enough to matter does not
 // fit in libFuzzer's default 4 KiB.
 #include <cstdint>
 #include <memory>
