@@ -51,6 +51,9 @@ struct RunOptions {
   game::PlayerModel player;             // --skill and the player-model flags
   std::optional<BalanceOptions> balance;  // --balance LEVELS: a balance run instead of a game
   bool mute = false;                    // --mute: no sound this run; the saved sound option stays as it is
+  // Where linked GL programs are kept between runs; runMain sets the per-user cache folder, and
+  // other callers (tests) keep none unless they name one.
+  std::filesystem::path programCacheDir;
   bool help = false;
   std::vector<std::string> commandLine;  // the flags as given, for a balance run's manifest
 };

@@ -15,6 +15,7 @@
 #include "host/prefs_store.h"
 #include "host/process_exit.h"
 #include "host/pointer_script.h"
+#include "host/render/program_binary_store.h"
 #include "host/render/render_setup.h"
 #include "host/scene_loader.h"
 #include "host/ui/ui_setup.h"
@@ -41,7 +42,8 @@ Session::Session(RunOptions options) : options_(std::move(options)) {
   if (options_.engine.mode != host::RunMode::Headless)
     host::installRenderModules(*engine_, {.mode = options_.engine.mode,
                                           .screenshotFile = options_.screenshot,
-                                          .languageFromOs = !options_.systemLanguageGiven});
+                                          .languageFromOs = !options_.systemLanguageGiven,
+                                          .programCacheDir = options_.programCacheDir});
   // After the window: its sound device opens on a thread once a frame is shown, and the window's
   // SDL hints are all set before that thread reads them.
   host::Audio::install(*engine_, {.mode = options_.engine.mode, .muted = options_.mute});
@@ -87,6 +89,7 @@ int runMain(int argc, char** argv) {
     for (const host::FieldOverride& o : options.engine.overrides) host::SceneLoader::checkOverride(o);
     if (options.balance) return runBalance(options);
     if (options.engine.dataDir.empty()) options.engine.dataDir = host::defaultDataDir();
+    options.programCacheDir = host::defaultProgramCacheDir();
     if (keywordToolRequested(options)) return runKeywordTool(std::move(options));
     const std::filesystem::path dataDir = options.engine.dataDir;
     const std::optional<DataFolderLock> lock = DataFolderLock::take(dataDir);

@@ -26,8 +26,7 @@ std::string withContextVersion(const std::string& source) {
 
 GLuint compile(GLenum stage, const std::string& source, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  const std::string versioned = withContextVersion(source);
-  const char* text = versioned.c_str();
+  const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -39,29 +38,41 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
   return 0;
 }
 
-}  // namespace
-
-GlProgram::GlProgram(const Shader& shader) {
-  const GLuint vertex = compile(GL_VERTEX_SHADER, shader.vertexSource, error_);
-  const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, shader.fragmentSource, error_) : 0;
+// The program linked from the sources, or 0 with `error` set.
+GLuint compileAndLink(const std::string& vertexSource, const std::string& fragmentSource,
+                      const ProgramBinaryStore& store, std::string& error) {
+  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
   if (!vertex || !fragment) {
     if (vertex) glDeleteShader(vertex);
-    return;
+    return 0;
   }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
+  store.prepareLink(program);
   glLinkProgram(program);
   glDeleteShader(vertex);  // the program keeps what it needs
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error_ = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
-    glDeleteProgram(program);
-    return;
+  if (ok) return program;
+  error = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+  glDeleteProgram(program);
+  return 0;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const Shader& shader, ProgramBinaryStore& store) {
+  const std::string vertexSource = withContextVersion(shader.vertexSource);
+  const std::string fragmentSource = withContextVersion(shader.fragmentSource);
+  id_ = store.load(vertexSource, fragmentSource);
+  if (!id_) {
+    id_ = compileAndLink(vertexSource, fragmentSource, store, error_);
+    if (!id_) return;
+    store.save(id_, vertexSource, fragmentSource);
   }
-  id_ = program;
   viewProjection = glGetUniformLocation(id_, "uViewProjection");
   lightDirection = glGetUniformLocation(id_, "uLightDirection");
   lightColor = glGetUniformLocation(id_, "uLightColor");
@@ -90,7 +101,7 @@ GlProgram* GlProgramCache::get(const std::shared_ptr<const Shader>& shader) {
   if (!shader) return nullptr;
   auto& slot = programs_[shader.get()];
   if (!slot) {
-    slot = std::make_unique<GlProgram>(*shader);
+    slot = std::make_unique<GlProgram>(*shader, binaries_);
     slot->serial = ++made_;
     if (!slot->id()) Log::error("shader \"" + shader->path + "\": " + slot->error());
   }

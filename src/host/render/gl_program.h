@@ -2,6 +2,7 @@
 // A linked GLSL program with the uniform locations the renderer sets on every draw, and a small
 // cache for the named floats that materials add.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,14 +11,16 @@
 #include <vector>
 
 #include "host/render/gl.h"
+#include "host/render/program_binary_store.h"
 #include "host/render/shader.h"
 
 namespace host {
 
 class GlProgram {
  public:
-  // Compiles and links; on failure `id()` is 0 and `error()` holds the driver's log.
-  explicit GlProgram(const Shader& shader);
+  // Made from the binary `store` keeps for the shader, or compiled and linked (and then kept in
+  // `store`); on failure `id()` is 0 and `error()` holds the driver's log.
+  GlProgram(const Shader& shader, ProgramBinaryStore& store);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -41,13 +44,19 @@ class GlProgram {
   std::vector<std::pair<std::string, GLint>> named_;
 };
 
-// Each shader's program, compiled on first use; a shader that fails logs once and draws nothing.
+// Each shader's program, made on first use; a shader that fails logs once and draws nothing.
 class GlProgramCache {
  public:
+  // `binaryFolder`: where linked programs are kept between runs (empty: nowhere). The GL context
+  // must be current.
+  explicit GlProgramCache(std::filesystem::path binaryFolder) : binaries_(std::move(binaryFolder)) {}
+
   GlProgram* get(const std::shared_ptr<const Shader>& shader);
   void clear() { programs_.clear(); }
+  const ProgramBinaryStore& binaries() const { return binaries_; }
 
  private:
+  ProgramBinaryStore binaries_;
   std::map<const Shader*, std::unique_ptr<GlProgram>> programs_;
   int made_ = 0;
 };

@@ -97,6 +97,8 @@ struct RenderModule::State {
     bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
   };
 
+  explicit State(std::filesystem::path programCacheDir) : programs(std::move(programCacheDir)) {}
+
   GlProgramCache programs;
   MeshPass meshPass;
   BlobShadows blobShadows;
@@ -170,7 +172,8 @@ struct RenderModule::State {
   }
 };
 
-RenderModule::RenderModule(WindowModule& window) : state_(std::make_unique<State>()) {
+RenderModule::RenderModule(WindowModule& window, std::filesystem::path programCacheDir)
+    : state_(std::make_unique<State>(std::move(programCacheDir))) {
   State& s = *state_;
   s.particleShader = loadShader("Shader/Particle");
   s.uiShader = loadShader("Shader/Ui");
@@ -283,6 +286,7 @@ void RenderModule::shutdown(Engine&) {
 
 const MeshPassStats& RenderModule::meshStats() const { return state_->meshPass.stats(); }
 int RenderModule::shadowsDrawn() const { return state_->blobShadows.drawn(); }
+const ProgramBinaryStore& RenderModule::programBinaries() const { return state_->programs.binaries(); }
 void RenderModule::setInstancing(bool on) { state_->meshPass.setInstancing(on); }
 
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {

@@ -6,10 +6,12 @@
 // UI's render step draws over the scene (the UI module finds it as
 // `engine.findModule<host::UiPainter>()`). Headless runs have no renderer.
 
+#include <filesystem>
 #include <memory>
 
 #include "host/frame_module.h"
 #include "host/render/mesh_pass.h"
+#include "host/render/program_binary_store.h"
 #include "host/ui_draw_list.h"
 
 namespace host {
@@ -19,7 +21,8 @@ class WindowModule;
 class RenderModule final : public FrameModule, public UiPainter {
  public:
   // Needs the window's GL context to be current; loads the shaders of the built-in passes.
-  explicit RenderModule(WindowModule& window);
+  // `programCacheDir`: where linked programs are kept between runs (empty: nowhere).
+  RenderModule(WindowModule& window, std::filesystem::path programCacheDir);
   ~RenderModule() override;
 
   void render(Engine& engine) override;
@@ -29,6 +32,8 @@ class RenderModule final : public FrameModule, public UiPainter {
   // What the mesh passes of the last rendered frame did (draw calls, drawn and culled renderers).
   const MeshPassStats& meshStats() const;
   int shadowsDrawn() const;  // blob shadows of the last rendered frame
+  // The programs made from kept binaries and the binaries written so far.
+  const ProgramBinaryStore& programBinaries() const;
   // On by default; off draws each renderer on its own (tests compare the two pictures).
   void setInstancing(bool on);
 

@@ -23,8 +23,9 @@ void registerRenderComponents() {
 }
 
 void installRenderModules(Engine& engine, WindowConfig config) {
+  std::filesystem::path programCacheDir = config.programCacheDir;
   auto& window = static_cast<WindowModule&>(engine.addModule(std::make_unique<WindowModule>(engine, std::move(config))));
-  engine.addModule(std::make_unique<RenderModule>(window));
+  engine.addModule(std::make_unique<RenderModule>(window, std::move(programCacheDir)));
 }
 
 }  // namespace host

@@ -35,6 +35,9 @@ struct WindowConfig {
   std::filesystem::path screenshotFile;  // empty: no screenshot
   // Replace the system language the game sees by the one of the OS locale.
   bool languageFromOs = true;
+  // Where the renderer keeps its linked programs between runs (host/render/program_binary_store.h);
+  // empty: every run compiles its shaders.
+  std::filesystem::path programCacheDir;
 };
 
 class WindowModule final : public FrameModule {
