@@ -157,7 +157,7 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
 // handful of pairs touching (8 at most in 20,000 autoplay frames); beyond a pool Bullet takes
 // memory from the heap, so a larger scene only allocates more.
 btDefaultCollisionConstructionInfo PhysicsWorld::poolSizes() {
-  constexpr int kPooledPairs = 512;
+  constexpr int kPooledPairs = 64;
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
   info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
