@@ -15,6 +15,7 @@
 
 #include "balance_workers.h"
 #include "host/parsed_file_cache.h"
+#include "host/regular_file.h"
 #include "quit_signals.h"
 #include "run_error.h"
 
@@ -93,18 +94,13 @@ ordered_json commandLineJson(const RunOptions& options) {
   return line;
 }
 
-// Written beside, then renamed over: a reader never finds half a file.
+// A reader never finds half a file (host::replaceFile).
 void writeAtomically(const std::filesystem::path& file, const std::string& text) {
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-    out << text;
-    out.flush();
-    if (!out) throw Refused("--out: cannot write \"" + temporary.string() + "\"");
+  try {
+    host::replaceFile(file, text);
+  } catch (const host::FileWriteError& e) {
+    throw Refused("--out: cannot write \"" + file.string() + "\": " + e.what());
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) throw Refused("--out: cannot write \"" + file.string() + "\": " + error.message());
 }
 
 std::string readFile(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -59,6 +60,16 @@ class MappedFile {
   const std::uint8_t* data_ = nullptr;  // null for an empty file
   std::size_t size_ = 0;
 };
+
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes `bytes` as the whole of `file`: under a temporary name beside it (FILE.part-PID), then
+// renamed over it, so a reader never finds half a file and two processes never mix theirs.
+// Throws FileWriteError whose message is the reason alone; the temporary file is gone then.
+void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // "16 MiB": a limit as the messages and the README give it.
 std::string describeByteLimit(std::uintmax_t bytes);

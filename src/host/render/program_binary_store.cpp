@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "host/log.h"
 #include "host/regular_file.h"
@@ -141,24 +139,15 @@ void ProgramBinaryStore::save(GLuint program, const std::string& vertexSource, c
   std::memcpy(bytes.data() + kMagic.size(), &header, sizeof header);
   std::memcpy(bytes.data() + kHeaderBytes, k.data(), k.size());
 
-  const std::filesystem::path file = fileFor(k);
-  std::filesystem::path partial = file;
-  partial += ".partial-" + std::to_string(getpid());
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  bool ok = !ec;
-  if (ok) {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    ok = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-    out.close();
-    ok = ok && !out.fail();
-  }
-  if (ok) std::filesystem::rename(partial, file, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(partial, ec);
+  try {
+    if (ec) throw FileWriteError(ec.message());
+    replaceFile(fileFor(k), bytes);
+  } catch (const FileWriteError& e) {
     writeFailed_ = true;
-    Log::error("program cache: cannot write to " + folder_.string() +
-               "; shaders are compiled again on every start until it can be written");
+    Log::error("program cache: cannot write to " + folder_.string() + " (" + e.what() +
+               "); shaders are compiled again on every start until it can be written");
     return;
   }
   ++saved_;
