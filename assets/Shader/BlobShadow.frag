@@ -5,13 +5,11 @@
 precision mediump float;
 
 in vec2 vOffset;
-flat in float vOpacity;
+in vec4 vColor;
 
 out vec4 fragColor;
 
-const vec3 kShade = vec3(0.16, 0.12, 0.26);
-
 void main() {
   float d = length(vOffset);
-  fragColor = vec4(kShade, vOpacity * (1.0 - smoothstep(0.5, 1.0, d)));
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.5, 1.0, d)));
 }

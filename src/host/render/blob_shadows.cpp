@@ -12,6 +12,7 @@
 namespace host {
 namespace {
 
+constexpr Vec3 kShade{0.16f, 0.12f, 0.26f};  // a cool tint, carried by each blob (BlobShadow.vert says why)
 constexpr float kOpacity = 0.7f;        // at the centre of a caster resting on its receiver
 constexpr float kSpread = 1.6f;         // blob radius over the caster's half width (the soft edge lies outside it)
 constexpr float kFadeHeights = 3.0f;    // the blob is gone when the caster is this many of its heights above
@@ -32,7 +33,7 @@ BlobShadows::BlobShadows() : shader_(loadShader("Shader/BlobShadow")) {
   glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
   floatAttribute(1, 3, sizeof(Blob), offsetof(Blob, center));
   floatAttribute(2, 2, sizeof(Blob), offsetof(Blob, radii));
-  floatAttribute(3, 1, sizeof(Blob), offsetof(Blob, opacity));
+  floatAttribute(3, 4, sizeof(Blob), offsetof(Blob, color));
   for (GLuint location = 1; location <= 3; ++location) glVertexAttribDivisor(location, 1);
   glBindVertexArray(0);
 }
@@ -77,7 +78,7 @@ void BlobShadows::draw(const Mat4& viewProjection, Vec3 lightDirection, GlProgra
     Vec2 shift = lean * (height + half.y);
     const float maxShift = kMaxShift * std::min(radii.x, radii.y);
     if (glm::length(shift) > maxShift) shift *= maxShift / glm::length(shift);
-    const Blob blob{{box.center.x + shift.x, top, box.center.z + shift.y}, radii, kOpacity * fade};
+    const Blob blob{{box.center.x + shift.x, top, box.center.z + shift.y}, radii, Vec4(kShade, kOpacity * fade)};
     if (view.mayShow(Bounds{blob.center, {radii.x, 0, radii.y}})) blobs_.push_back(blob);
   }
   if (blobs_.empty()) return;
@@ -88,11 +89,7 @@ void BlobShadows::draw(const Mat4& viewProjection, Vec3 lightDirection, GlProgra
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(Blob)), blobs_.data(), GL_STREAM_DRAW);
-  // Pulled towards the camera in depth, so the blob wins over the face it lies on.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -4);
   glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(blobs_.size()));
-  glDisable(GL_POLYGON_OFFSET_FILL);
   drawn_ = static_cast<int>(blobs_.size());
 }
 

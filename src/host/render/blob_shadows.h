@@ -35,7 +35,7 @@ class BlobShadows {
   struct Blob {
     Vec3 center;    // on the receiver's top face
     Vec2 radii;     // half widths along world x and z
-    float opacity;  // at the centre
+    Vec4 color;     // the shade, and its opacity at the centre
   };
 
   std::shared_ptr<const Shader> shader_;
