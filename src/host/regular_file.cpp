@@ -96,6 +96,12 @@ MappedFile::MappedFile(const std::filesystem::path& file, std::uintmax_t maxByte
   data_ = static_cast<const std::uint8_t*>(mapped);
 }
 
+void MappedFile::releasePages() const {
+#ifndef __EMSCRIPTEN__  // the browser's mapping is a copy in memory, and its madvise a warning
+  if (data_) ::madvise(const_cast<std::uint8_t*>(data_), size_, MADV_DONTNEED);
+#endif
+}
+
 MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }

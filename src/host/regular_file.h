@@ -56,6 +56,11 @@ class MappedFile {
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
 
+  // Unmaps the pages read so far from the process; they stay in the system's file cache, and a
+  // later read of them maps them again from there (the mapping is read-only: nothing is lost).
+  // For a reader that is done for a while: the pages stop counting in the process's memory.
+  void releasePages() const;
+
  private:
   const std::uint8_t* data_ = nullptr;  // null for an empty file
   std::size_t size_ = 0;

@@ -127,6 +127,8 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontFile, GlyphAtlasDef at
   ft_->note(ft_->first, 0, std::nullopt);
 }
 
+void FontLibrary::releaseFilePages() { ft_->file->releasePages(); }
+
 FontLibrary::~FontLibrary() {
   // Never leave texts pointing at a closed font.
   if (FontLibrary** slot = engineLibrary(); slot && *slot == this) *slot = nullptr;

@@ -138,6 +138,10 @@ void UiModule::uploadAtlas() {
   GlyphAtlas& atlas = fonts_.atlas();
   const GlyphAtlas::DirtyRows dirty = atlas.takeDirtyRows();
   if (atlasTexture_ != 0 && atlasTextureHeight_ == atlas.height() && dirty.count == 0) return;
+  // The glyphs are in the atlas now. Each new one read some 64 KiB of the font file around its
+  // outline (the system maps a file's pages in runs), so a Chinese screen's few dozen Han
+  // characters kept about 2 MiB of it in the game's memory until the process ended.
+  fonts_.releaseFilePages();
   // New glyphs go to a new texture holding the whole atlas, never into the one the frames still
   // being drawn sample: a renderer writes into a texture in use only once they are done, which on
   // a software renderer held the main thread for 2.5 ms (a whole frame's rasterisation) at every
