@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,16 +29,13 @@ TEST(MappedFile, ReleasedPagesLeaveTheProcessAndReadBackUnchanged) {
   const host::MappedFile file(dir.write("big.bin", bytes), 16 << 20);
   ASSERT_EQ(file.size(), bytes.size());
 
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < file.size(); i += 512) sum += file.data()[i];
+  const auto contents = [&] { return std::string(reinterpret_cast<const char*>(file.data()), file.size()); };
+  EXPECT_EQ(contents(), bytes);
   EXPECT_GE(residentKiB(file.data()), 2048) << "every page was read";
 
   file.releasePages();
   EXPECT_EQ(residentKiB(file.data()), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), file.size()), bytes);
-  std::uint64_t again = 0;
-  for (std::size_t i = 0; i < file.size(); i += 512) again += file.data()[i];
-  EXPECT_EQ(again, sum);
+  EXPECT_EQ(contents(), bytes) << "read again from the file";
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ class FontLibrary {
 
   GlyphAtlas& atlas() { return atlas_; }
   const GlyphAtlas& atlas() const { return atlas_; }
-  // Gives back the font file's pages that opening faces and rasterising glyphs read (see
-  // MappedFile::releasePages): once a frame's new glyphs are in the atlas, until the next ones.
+  // Gives back the pages of the font file that opening faces and rasterising glyphs read (see
+  // MappedFile::releasePages); the UI module calls it once a frame's new glyphs are in the atlas.
   void releaseFilePages();
   std::size_t cachedGlyphCount() const { return glyphs_.size(); }
   // The family name of the face used for a language, for diagnostics ("Noto Sans CJK KR").
