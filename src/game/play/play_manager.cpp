@@ -15,6 +15,7 @@
 #include "game/motion/value_conversions.h"
 #include "game/play/placement_feedback.h"
 #include "game/play/portrait_framing.h"
+#include "game/play/riding_piece.h"
 #include "host/component_registry.h"
 #include "host/engine.h"
 #include "host/log.h"
@@ -241,6 +242,7 @@ void PlayManager::HitGeta(host::NodeRef sushi) {
   SoundFunc::PlaySound(SoundFunc::kPlace);
   burst(*this, "Effect/Flash", *sushi);
   start(SquashAndSettle(sushi, kPieceUnderside));
+  start(RideOnceAtRest(sushi));
   Status.sushiNum += 1;
   if (++landedThisPlay_ >= kLandingsThatTeachTheHold) MasterData::PlayerClass::holdLearned = true;
   start(SystemFunc::BarChange(progressGage_, 1.0f / static_cast<float>(Status.requiredNum), 0.25f));
