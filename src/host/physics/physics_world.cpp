@@ -193,6 +193,55 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
+namespace {
+
+// A stage list of Bullet's broadphase: proxies linked through links[0] (previous) and links[1] (next).
+void unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
+  if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+  else list = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+}
+
+void link(btDbvtProxy* proxy, btDbvtProxy*& list) {
+  proxy->links[0] = nullptr;
+  proxy->links[1] = list;
+  if (list) list->links[0] = proxy;
+  list = proxy;
+}
+
+}  // namespace
+
+void MovingStaticsBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                                      btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  if (!(proxy->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter)) {
+    btDbvtBroadphase::setAabb(handle, aabbMin, aabbMax, dispatcher);
+    return;
+  }
+  btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);  // update() grows it in place
+  bool refiled = true;
+  if (proxy->stage != STAGECOUNT) {  // new proxies start in the dynamic tree
+    unlink(proxy, m_stageRoots[proxy->stage]);
+    m_sets[0].remove(proxy->leaf);
+    proxy->leaf = m_sets[1].insert(box, proxy);
+    proxy->stage = STAGECOUNT;
+    link(proxy, m_stageRoots[STAGECOUNT]);
+  } else if (Intersect(proxy->leaf->volume, box)) {
+    // Moving: the leaf grows by the margin and reaches ahead along the move by a share of its size.
+    btVector3 reach = (proxy->m_aabbMax - proxy->m_aabbMin) / 2 * m_prediction;
+    const btVector3 move = aabbMin - proxy->m_aabbMin;
+    for (int axis = 0; axis < 3; ++axis)
+      if (move[axis] < 0) reach[axis] = -reach[axis];
+    refiled = m_sets[1].update(proxy->leaf, box, reach, gDbvtMargin);
+  } else {  // a jump
+    m_sets[1].update(proxy->leaf, box);
+  }
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  // The step's clean-up drops the pairs whose leaves no longer meet.
+  if (refiled) m_needcleanup = true;
+}
+
 // --- Components joining and leaving -----------------------------------------------------------
 
 void PhysicsWorld::addBody(Rigidbody& body) {

@@ -71,6 +71,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
 };
 
+// Bullet's tree broadphase keeps whatever moved in the last two steps in its dynamic tree and tests
+// that tree against itself in every step. The lane segments, their boards and the pieces riding
+// them are static or kinematic objects that move in every step, so that test walked their many
+// overlaps with each other, pairs that never collide. Here static and kinematic objects stay in the
+// fixed tree and are re-filed there as they move, with the reach ahead and the margin Bullet gives
+// a moving leaf; the dynamic tree holds the dynamic bodies, tested against both trees as before.
+class MovingStaticsBroadphase final : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+};
+
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -121,7 +133,7 @@ class PhysicsWorld {
   // Declared in construction order; the destructor empties the world before these go.
   btDefaultCollisionConfiguration configuration_{poolSizes()};
   btCollisionDispatcher dispatcher_{&configuration_};
-  btDbvtBroadphase broadphase_;
+  MovingStaticsBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
 
