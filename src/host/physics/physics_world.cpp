@@ -432,6 +432,7 @@ void PhysicsWorld::rebuild(PhysicsObject& object) {
     compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
   compound->recalculateLocalAabb();
   object.frameToBody = principal;
+  object.bodyAtFrame = principal.getOrigin() == btVector3(0, 0, 0) && principal.getBasis() == btMatrix3x3::getIdentity();
   // A lone shape at the object's origin goes to Bullet as itself: the compound's collision
   // algorithms cost as much again as the box-box test they wrap. The compound stays, for the
   // queries, which read each collider's pose from it.
@@ -477,7 +478,8 @@ void PhysicsWorld::configureBody(PhysicsObject& object) {
 void PhysicsWorld::pushPose(PhysicsObject& object) {
   // A teleport: the interpolation pose moves too, so a kinematic body gains no velocity from it.
   // Bodies below a moved node are teleported with it, which is how they ride along.
-  const btTransform pose = worldPose(*object.frameNode) * object.frameToBody;
+  const btTransform pose =
+      object.bodyAtFrame ? worldPose(*object.frameNode) : worldPose(*object.frameNode) * object.frameToBody;
   btRigidBody* rigid = object.rigidBody();
   const bool dynamic = rigid && !object.body->isKinematic();
   // Bullet wakes nothing for a static or kinematic object that jumps: wake what rested on it here.

@@ -50,6 +50,7 @@ struct PhysicsObject {
   // The Bullet body's frame (centre of mass, principal axes) within the node frame; identity for
   // a collider of its own.
   btTransform frameToBody = btTransform::getIdentity();
+  bool bodyAtFrame = true;  // frameToBody is the identity (most static colliders): a pose needs no product
   btVector3 inertiaPerKg{1, 1, 1};
   std::uint64_t seenPoseVersion = 0;
   bool needsRebuild = true;
