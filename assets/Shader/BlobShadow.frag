@@ -4,12 +4,12 @@
 // the surface under it keeps its colour.
 precision mediump float;
 
-in vec2 vOffset;
-in vec4 vColor;
+in vec3 vOffset;
+flat in vec4 vColor;
 
 out vec4 fragColor;
 
 void main() {
-  float d = length(vOffset);
-  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.5, 1.0, d)));
+  float d = length(vOffset.xy);
+  fragColor = vec4(vColor.rgb, vColor.a * vOffset.z * (1.0 - smoothstep(0.5, 1.0, d)));
 }

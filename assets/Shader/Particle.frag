@@ -1,16 +1,14 @@
 #version 330 core
-// A soft round dot (uLook 0) or a flat square (uLook 1, confetti).
+// A soft round dot or a flat square (confetti), as Particle.vert's look says.
 precision mediump float;
 
-in vec2 vUv;
-in vec4 vColor;
-
-uniform int uLook;
+in vec3 vUvLook;
+flat in vec4 vColor;
 
 out vec4 fragColor;
 
 void main() {
   float coverage = 1.0;
-  if (uLook == 0) coverage = 1.0 - smoothstep(0.6, 1.0, length(vUv * 2.0 - 1.0));
+  if (vUvLook.z < 0.5) coverage = 1.0 - smoothstep(0.6, 1.0, length(vUvLook.xy * 2.0 - 1.0));
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }

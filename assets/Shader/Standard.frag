@@ -3,10 +3,10 @@
 precision mediump float;
 
 in vec3 vLitColor;
-flat in float vAlpha;
+flat in vec4 vTint;
 
 out vec4 fragColor;
 
 void main() {
-  fragColor = vec4(vLitColor, vAlpha);
+  fragColor = vTint * vec4(vLitColor, 1.0);
 }

@@ -17,12 +17,19 @@ uniform mat4 uViewProjection;
 
 #include "Lighting.glsl"
 
+// The fragment inputs of this program, the UI's, the blob shadows' and the particles' are laid out
+// alike: a smooth vec3, then a flat vec4, every component read. A software renderer generates
+// triangle set-up code for each layout of the fragment inputs (down to which components are read),
+// on every launch, so programs that share one layout share that code: one compile instead of one
+// per program before the first frame. A component written as a constant would be folded into the
+// fragment stage, which then reads fewer components; so a 1.0 is written as step(0.0, x) of a
+// value that is never negative, here and in BlobShadow.vert.
 out vec3 vLitColor;
-flat out float vAlpha;
+flat out vec4 vTint;  // white, at the instance's opacity
 
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vLitColor = litColor(aColor.rgb, normalize(aNormalMatrix * aNormal), world.xyz);
-  vAlpha = aColor.a;
+  vTint = vec4(step(0.0, aColor.rgb), aColor.a);
   gl_Position = uViewProjection * world;
 }

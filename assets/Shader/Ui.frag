@@ -3,15 +3,14 @@
 // colour comes from the vertex.
 precision mediump float;
 
-in vec2 vUv;
-in vec4 vColor;
+in vec3 vUvAlpha;
+flat in vec4 vColor;
 
 uniform sampler2D uTexture;
-uniform int uAlphaTexture;
 
 out vec4 fragColor;
 
 void main() {
-  vec4 texel = texture(uTexture, vUv);
-  fragColor = uAlphaTexture == 1 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+  vec4 texel = texture(uTexture, vUvAlpha.xy);
+  fragColor = vUvAlpha.z > 0.5 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
 }
