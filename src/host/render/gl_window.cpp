@@ -113,17 +113,40 @@ GlWindow::GlWindow(RunMode mode, const std::string& title, int width, int height
 }
 
 GlWindow::~GlWindow() {
+  reclaimContext();
   if (systemResourcesKeptToProcessEnd())
     keepToProcessEnd();
   else
     close();
 }
 
+SDL_Window* GlWindow::renderDrawable() const { return presenter_ ? renderSurface_ : window_; }
+
 void GlWindow::makeRenderContextCurrent() {
-  SDL_GL_MakeCurrent(presenter_ ? renderSurface_ : window_, context_);
+  if (contextLoan_.joinable()) contextLoan_.join();
+  SDL_GL_MakeCurrent(renderDrawable(), context_);
+}
+
+void GlWindow::lendContext(std::function<void()> work) {
+  reclaimContext();
+#if defined(__EMSCRIPTEN__)
+  work();
+#else
+  SDL_GL_MakeCurrent(renderDrawable(), nullptr);
+  contextLoan_ = std::thread([this, drawable = renderDrawable(), work = std::move(work)] {
+    SDL_GL_MakeCurrent(drawable, context_);
+    work();
+    SDL_GL_MakeCurrent(drawable, nullptr);
+  });
+#endif
+}
+
+void GlWindow::reclaimContext() {
+  if (contextLoan_.joinable()) makeRenderContextCurrent();
 }
 
 bool GlWindow::startPresenting() {
+  reclaimContext();
   if (presenter_) return true;
   if (!mayPresentOnAThread_) return false;
   mayPresentOnAThread_ = false;  // tried once: a driver that refused keeps refusing

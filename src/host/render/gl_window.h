@@ -9,9 +9,11 @@
 // SDL's video and the GL library start with the first window of a process and stay to its end,
 // so one process renders either windowed or offscreen (a second kind is a WindowError).
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "host/engine.h"  // RunMode
 
@@ -49,8 +51,17 @@ class GlWindow {
   // Makes the render context current again (on the hidden surface when presented), e.g. before
   // GL objects of the render context are released.
   void makeRenderContextCurrent();
+  // Lends the render context to a thread of its own for `work`, while this thread goes on with
+  // what needs no GL. Every GL call of this thread waits for reclaimContext() first; this class's
+  // own members call it. One loan at a time (a second waits for the first). Desktop only: the
+  // browser has one thread, and there `work` runs here and now.
+  void lendContext(std::function<void()> work);
+  // Waits for the lent work to end and makes the context current here again; at once when
+  // nothing is lent.
+  void reclaimContext();
 
  private:
+  SDL_Window* renderDrawable() const;  // where the render context is current
   void openDirect(RunMode mode, const std::string& title, int width, int height);
   void keepToProcessEnd();
   void close();
@@ -60,6 +71,7 @@ class GlWindow {
   SDL_Window* renderSurface_ = nullptr;  // presented: where the render context is current
   bool mayPresentOnAThread_;
   std::unique_ptr<FramePresenter> presenter_;
+  std::thread contextLoan_;  // joinable while the context is lent
 };
 
 }  // namespace host

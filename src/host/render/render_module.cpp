@@ -50,6 +50,20 @@ struct StreamBuffers {
   }
 };
 
+// One triangle that covers no pixel (its corners at the clip-space origin, with w 0: the program's
+// uniforms are all zero), drawn with `program`: what a driver prepares at a first draw is then
+// ready for the frames.
+void drawNothingWith(GLuint program) {
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glUseProgram(program);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vertexArray);
+}
+
 bool underCanvas(const Node& node) {
   for (const Node* n = &node; n; n = n->parent())
     for (const auto& c : n->components())
@@ -97,8 +111,10 @@ struct RenderModule::State {
     bool opaque = false;  // every texel's alpha is 1: what it covers needs no blending
   };
 
-  explicit State(std::filesystem::path programCacheDir) : programs(std::move(programCacheDir)) {}
+  State(WindowModule& window, std::filesystem::path programCacheDir)
+      : window(window), programs(std::move(programCacheDir)) {}
 
+  WindowModule& window;  // whose context the GL objects below belong to; used only while alive
   GlProgramCache programs;
   MeshPass meshPass;
   BlobShadows blobShadows;
@@ -173,7 +189,7 @@ struct RenderModule::State {
 };
 
 RenderModule::RenderModule(WindowModule& window, std::filesystem::path programCacheDir)
-    : state_(std::make_unique<State>(std::move(programCacheDir))) {
+    : state_(std::make_unique<State>(window, std::move(programCacheDir))) {
   State& s = *state_;
   s.particleShader = loadShader("Shader/Particle");
   s.uiShader = loadShader("Shader/Ui");
@@ -201,6 +217,13 @@ RenderModule::RenderModule(WindowModule& window, std::filesystem::path programCa
 
   // Frames without a UI draw still show the UI-canvas particles, just before they are presented.
   window.addBeforePresent([this](Engine& engine) { state_->drawUiWithParticles(engine, nullptr, *this); });
+
+  // A software renderer generates triangle set-up code at the first draw of each layout of the
+  // fragment inputs, some 7 ms, and every program of the start screen shares one layout
+  // (Standard.vert says why). Drawn now with the UI's program, on a thread of its own, that code is
+  // ready by the first frame, while the start goes on with the font and the scene.
+  if (const GlProgram* ui = s.programs.get(s.uiShader))
+    window.lendContext([program = ui->id()] { drawNothingWith(program); });
 }
 
 RenderModule::~RenderModule() = default;
@@ -273,6 +296,7 @@ void RenderModule::render(Engine& engine) {
 void RenderModule::shutdown(Engine&) {
   State& s = *state_;
   if (!s.alive) return;
+  s.window.reclaimContext();
   s.meshPass.destroy();
   s.blobShadows.destroy();
   s.programs.clear();
@@ -292,6 +316,7 @@ void RenderModule::setInstancing(bool on) { state_->meshPass.setInstancing(on); 
 TextureId RenderModule::createTexture(int width, int height, const std::uint8_t* pixels, bool alphaOnly) {
   State& s = *state_;
   if (!s.alive) return 0;
+  s.window.reclaimContext();  // a component may make its texture before the first frame
   State::Texture texture{0, alphaOnly, !alphaOnly && pixels && allOpaque(pixels, std::size_t(width) * std::size_t(height))};
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -311,6 +336,7 @@ void RenderModule::destroyTexture(TextureId id) {
   State& s = *state_;
   const auto found = s.textures.find(id);
   if (!s.alive || found == s.textures.end()) return;
+  s.window.reclaimContext();
   glDeleteTextures(1, &found->second.id);
   s.textures.erase(found);
 }

@@ -20,7 +20,9 @@ class WindowModule;
 
 class RenderModule final : public FrameModule, public UiPainter {
  public:
-  // Needs the window's GL context to be current; loads the shaders of the built-in passes.
+  // Needs the window's GL context to be current; loads the shaders of the built-in passes, and
+  // lends the context to a thread for one draw that readies the driver (host/render/gl_window.h)
+  // until the first frame, or the first texture, takes it back.
   // `programCacheDir`: where linked programs are kept between runs (empty: nowhere).
   RenderModule(WindowModule& window, std::filesystem::path programCacheDir);
   ~RenderModule() override;

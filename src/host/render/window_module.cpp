@@ -111,6 +111,7 @@ void WindowModule::pollEvents(Engine& engine) {
 
 void WindowModule::prepareRender(Engine& engine) {
   State& s = *state_;
+  s.gl->reclaimContext();
   if (std::exchange(s.presenterWanted, false)) s.gl->startPresenting();
   if (FramePresenter* presenter = s.gl->presenter())
     presenter->beginFrame(engine.app().screenWidth(), engine.app().screenHeight());
@@ -151,6 +152,9 @@ bool WindowModule::framesTopDown() const {
   const FramePresenter* presenter = state_->gl->presenter();
   return presenter && presenter->framesTopDown();
 }
+
+void WindowModule::lendContext(std::function<void()> work) { state_->gl->lendContext(std::move(work)); }
+void WindowModule::reclaimContext() { state_->gl->reclaimContext(); }
 
 SDL_Window* WindowModule::sdlWindow() const { return state_->gl->window(); }
 void* WindowModule::glContext() const { return state_->gl->context(); }

@@ -48,8 +48,9 @@ class WindowModule final : public FrameModule {
   ~WindowModule() override;
 
   void pollEvents(Engine& engine) override;
-  // Starts the presenting thread when the frames before asked for it; with one, binds the
-  // framebuffer the frame is drawn into.
+  // Takes the context back if it is lent (it runs first in step 8, where drawing starts); starts
+  // the presenting thread when the frames before asked for it; with one, binds the framebuffer
+  // the frame is drawn into.
   void prepareRender(Engine& engine) override;
   void present(Engine& engine) override;
   // Writes the screenshot, if one was asked for.
@@ -63,6 +64,10 @@ class WindowModule final : public FrameModule {
   // thread, whose copy into the window is then one of memory; see frame_presenter.h): false until
   // that thread starts, true from its first frame on.
   bool framesTopDown() const;
+  // Lends the context to a thread of its own for GL work that can run while the start goes on, and
+  // takes it back (host/render/gl_window.h).
+  void lendContext(std::function<void()> work);
+  void reclaimContext();
   // For the debug GUI's SDL and OpenGL backends.
   SDL_Window* sdlWindow() const;
   void* glContext() const;  // an SDL_GLContext
