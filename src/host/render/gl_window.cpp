@@ -142,7 +142,11 @@ void GlWindow::lendContext(std::function<void()> work) {
 }
 
 void GlWindow::reclaimContext() {
-  if (contextLoan_.joinable()) makeRenderContextCurrent();
+  if (!contextLoan_.joinable()) return;
+  makeRenderContextCurrent();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 bool GlWindow::startPresenting() {

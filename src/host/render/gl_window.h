@@ -56,8 +56,10 @@ class GlWindow {
   // own members call it. One loan at a time (a second waits for the first). Desktop only: the
   // browser has one thread, and there `work` runs here and now.
   void lendContext(std::function<void()> work);
-  // Waits for the lent work to end and makes the context current here again; at once when
-  // nothing is lent.
+  // Waits for the lent work to end, makes the context current here again and gives the memory the
+  // heap holds free back to the system: the work's own (the driver's code generation) sat in a
+  // malloc arena of its thread that nothing else uses, and stayed resident to the end of the run.
+  // At once when nothing is lent.
   void reclaimContext();
 
  private:
