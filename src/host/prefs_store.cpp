@@ -1,6 +1,7 @@
 #include "host/prefs_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -210,6 +211,11 @@ Database openDatabase(const fs::path& file, int waitMs) {
   exec(db.get(), "PRAGMA journal_mode=DELETE", "read");
   exec(db.get(), "PRAGMA synchronous=FULL", "read");
   verifyIntegrity(db.get());
+  // A header whose format write version is past what SQLite writes (offset 18 above 2) opens for
+  // reading only although the file itself may be written: no save would ever reach it. A file the
+  // system does not let us write stays a failure of the surroundings, tried again later.
+  if (sqlite3_db_readonly(db.get(), "main") == 1 && ::access(file.c_str(), W_OK) == 0)
+    throw StoreFailure{FailureKind::Damaged, "its format allows reading only"};
   inTransaction(db.get(), [&] { checkOrCreateSchema(db.get()); });
   return db;
 }

@@ -590,6 +590,15 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes.seekp(44);
                      bytes.write("\0\0\0\5", 4);
                    }},
+        DamageCase{"WriteVersionBeyondTheKnown",
+                   [](const fs::path& file) {
+                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
+                     // The header's file format write version (offset 18) beyond 1 and 2: SQLite
+                     // reads the file and refuses every write as to a read-only database.
+                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+                     bytes.seekp(18);
+                     bytes.write("\x23", 1);
+                   }},
         DamageCase{"OtherSchema",
                    [](const fs::path& file) {
                      createSqlite(file, "CREATE TABLE scores(player TEXT, points INTEGER);"
