@@ -20,6 +20,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -525,6 +526,14 @@ TEST_F(PrefsStoreTest, NewerVersionsAdditionsAreKeptAndIgnored) {
 // Writes a damaged file at the given path.
 using Damage = std::function<void(const fs::path& file)>;
 
+// A store's own file with `bytes` written over its header at `offset`.
+void savedRecordWithHeaderBytes(const fs::path& file, std::streamoff offset, std::string_view bytes) {
+  { PrefsStore(file.parent_path()).setInt("coins", 5); }
+  std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
+  header.seekp(offset);
+  header.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 struct DamageCase {
   const char* name;
   Damage make;
@@ -573,32 +582,17 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::resize_file(file, fs::file_size(file) / 2);
                    }},
         DamageCase{"FailsOnlyTheIntegrityCheck",
-                   [](const fs::path& file) {
-                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
-                     // The header's freelist page count (big-endian, offset 36) now claims pages that
-                     // do not exist: every read still works, only the integrity check notices.
-                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
-                     bytes.seekp(36);
-                     bytes.write("\0\0\0\7", 4);
-                   }},
+                   // The header's freelist page count (big-endian, offset 36) now claims pages that
+                   // do not exist: every read still works, only the integrity check notices.
+                   [](const fs::path& file) { savedRecordWithHeaderBytes(file, 36, std::string_view("\0\0\0\7", 4)); }},
         DamageCase{"UnsupportedSchemaFormat",
-                   [](const fs::path& file) {
-                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
-                     // The header's schema format number (big-endian, offset 44) beyond the known
-                     // 1..4: SQLite answers a plain error, not "corrupt", yet the file is unusable.
-                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
-                     bytes.seekp(44);
-                     bytes.write("\0\0\0\5", 4);
-                   }},
+                   // The header's schema format number (big-endian, offset 44) beyond the known
+                   // 1..4: SQLite answers a plain error, not "corrupt", yet the file is unusable.
+                   [](const fs::path& file) { savedRecordWithHeaderBytes(file, 44, std::string_view("\0\0\0\5", 4)); }},
         DamageCase{"WriteVersionBeyondTheKnown",
-                   [](const fs::path& file) {
-                     { PrefsStore(file.parent_path()).setInt("coins", 5); }
-                     // The header's file format write version (offset 18) beyond 1 and 2: SQLite
-                     // reads the file and refuses every write as to a read-only database.
-                     std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
-                     bytes.seekp(18);
-                     bytes.write("\x23", 1);
-                   }},
+                   // The header's file format write version (offset 18) beyond 1 and 2: SQLite
+                   // reads the file and refuses every write as to a read-only database.
+                   [](const fs::path& file) { savedRecordWithHeaderBytes(file, 18, "\x23"); }},
         DamageCase{"OtherSchema",
                    [](const fs::path& file) {
                      createSqlite(file, "CREATE TABLE scores(player TEXT, points INTEGER);"
